@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace rwd {
+
+// Interned texts of one table: equal texts share one id, so grouping, joins and
+// distinct counts compare integers. Views stay valid for the pool's lifetime.
+class StringPool {
+public:
+    using Id = std::uint32_t;
+
+    StringPool() = default;
+    StringPool(const StringPool&) = delete;
+    StringPool& operator=(const StringPool&) = delete;
+
+    Id intern(std::string_view text);
+    std::string_view get(Id id) const { return strings_[id]; }
+    std::size_t size() const { return strings_.size(); }
+
+private:
+    std::string_view store(std::string_view text);
+
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::size_t chunk_used_ = 0;
+    std::size_t chunk_size_ = 0;
+    std::vector<std::string_view> strings_;
+    std::unordered_map<std::string_view, Id> index_;
+};
+
+}  // namespace rwd
