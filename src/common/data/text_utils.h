@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rwd {
+
+// Removes white space at both ends: ASCII blanks and controls \t\n\v\f\r,
+// \x1c-\x1f, and the Unicode space separators (no-break space included).
+std::string_view trim_blanks(std::string_view text);
+
+std::string ascii_lower(std::string_view text);
+
+// Whole-name match ignoring the letter case of ASCII letters.
+bool equals_ignoring_case(std::string_view a, std::string_view b);
+
+// A decimal number: optional sign, digits with an optional decimal part
+// (".5" and "5." included) and exponent, blanks around allowed.
+// "nan", "inf", "1_000" and "12,5" are not decimal numbers.
+std::optional<double> parse_decimal(std::string_view text);
+
+}  // namespace rwd
