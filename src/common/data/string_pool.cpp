@@ -13,7 +13,8 @@ constexpr std::size_t kChunkBytes = 1 << 20;
 }
 
 std::string_view StringPool::store(std::string_view text) {
-    if (text.empty()) return {};
+    if (text.empty())
+        return {};
     if (chunks_.empty() || chunk_used_ + text.size() > chunk_size_) {
         chunk_size_ = std::max(kChunkBytes, text.size());
         chunks_.push_back(std::make_unique<char[]>(chunk_size_));
@@ -26,7 +27,8 @@ std::string_view StringPool::store(std::string_view text) {
 }
 
 StringPool::Id StringPool::intern(std::string_view text) {
-    if (const auto it = index_.find(text); it != index_.end()) return it->second;
+    if (const auto it = index_.find(text); it != index_.end())
+        return it->second;
     if (strings_.size() >= std::numeric_limits<Id>::max()) {
         throw Error("troppi testi distinti in una tabella");
     }
@@ -35,6 +37,12 @@ StringPool::Id StringPool::intern(std::string_view text) {
     strings_.push_back(stored);
     index_.emplace(stored, id);
     return id;
+}
+
+std::optional<StringPool::Id> StringPool::find(std::string_view text) const {
+    if (const auto it = index_.find(text); it != index_.end())
+        return it->second;
+    return std::nullopt;
 }
 
 }  // namespace rwd

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -11,7 +12,7 @@ namespace rwd {
 // Interned texts of one table: equal texts share one id, so grouping, joins and
 // distinct counts compare integers. Views stay valid for the pool's lifetime.
 class StringPool {
-public:
+  public:
     using Id = std::uint32_t;
 
     StringPool() = default;
@@ -19,10 +20,12 @@ public:
     StringPool& operator=(const StringPool&) = delete;
 
     Id intern(std::string_view text);
+    // The id of a text already interned, without adding it.
+    std::optional<Id> find(std::string_view text) const;
     std::string_view get(Id id) const { return strings_[id]; }
     std::size_t size() const { return strings_.size(); }
 
-private:
+  private:
     std::string_view store(std::string_view text);
 
     std::vector<std::unique_ptr<char[]>> chunks_;

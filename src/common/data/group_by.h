@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "common/data/aggregate.h"
+#include "common/data/table.h"
+
+namespace rwd {
+
+// One statistic of one value column, under a name chosen by the caller.
+struct Aggregation {
+    std::size_t column;
+    Aggregate op;
+    Cell name;
+};
+
+// One row per distinct combination of the key columns' values (2 and 2.0 are
+// one value; texts match exactly), in ascending key order: by the first key,
+// then the next. A row with a missing key belongs to no group. Each key column
+// must be orderable as a whole over the grouped rows, else OrderError. Result:
+// the key columns (each group's first row's cells, under their names), then one
+// column per aggregation, in the order given.
+Table group_by(const Table& table, const std::vector<std::size_t>& keys,
+               const std::vector<Aggregation>& aggregations);
+
+}  // namespace rwd

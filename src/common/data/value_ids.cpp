@@ -1,0 +1,108 @@
+#include "common/data/value_ids.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "common/data/key_index.h"
+
+namespace rwd {
+namespace {
+
+// The three kinds that have an order among themselves.
+enum class OrderFamily { Number, Text, DateTime };
+
+OrderFamily order_family(Kind kind) {
+    if (kind == Kind::Text)
+        return OrderFamily::Text;
+    if (kind == Kind::DateTime)
+        return OrderFamily::DateTime;
+    return OrderFamily::Number;
+}
+
+}  // namespace
+
+CellKey cell_key(const Column& column, std::size_t row) {
+    switch (column.kind(row)) {
+        case Kind::Real: {
+            const double v = column.real(row);
+            if (std::trunc(v) == v && v >= -9223372036854775808.0 && v < 9223372036854775808.0) {
+                return {CellKey::WholeNumber,
+                        static_cast<std::uint64_t>(static_cast<std::int64_t>(v))};
+            }
+            return {CellKey::OtherReal, std::bit_cast<std::uint64_t>(v)};
+        }
+        case Kind::Text:
+            return {CellKey::Text, column.text_id(row)};
+        case Kind::DateTime:
+            return {CellKey::DateTime, column.payload(row)};
+        default:
+            return {CellKey::WholeNumber, column.payload(row)};
+    }
+}
+
+ValueIds value_ids(const Column& column, const std::vector<bool>* rows) {
+    ValueIds ids;
+    ids.of_row.assign(column.size(), KeyIndex::kNone);
+    KeyIndex index;
+    for (std::size_t r = 0; r < column.size(); ++r) {
+        if (column.is_missing(r) || (rows && !(*rows)[r]))
+            continue;
+        const CellKey key = cell_key(column, r);
+        const auto [id, added] = index.insert(key.family, key.value);
+        if (added)
+            ids.first_row.push_back(r);
+        ids.of_row[r] = id;
+    }
+    return ids;
+}
+
+std::vector<std::uint32_t> value_ranks(const Column& column, const ValueIds& ids) {
+    std::vector<std::uint32_t> by_value(ids.count());
+    for (std::uint32_t id = 0; id < by_value.size(); ++id)
+        by_value[id] = id;
+    if (!by_value.empty()) {
+        const std::size_t first = ids.first_row.front();
+        const OrderFamily family = order_family(column.kind(first));
+        bool whole_numbers = true;
+        for (const std::size_t r : ids.first_row) {
+            // compare_cells gives the description of the failure.
+            if (order_family(column.kind(r)) != family)
+                compare_cells(column.view(first), column.view(r));
+            whole_numbers = whole_numbers && column.kind(r) != Kind::Real;
+        }
+        const auto& rows = ids.first_row;
+        if (family == OrderFamily::Text) {
+            std::sort(by_value.begin(), by_value.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return column.text(rows[a]) < column.text(rows[b]);
+            });
+        } else if (family == OrderFamily::DateTime || whole_numbers) {
+            std::sort(by_value.begin(), by_value.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return column.integer(rows[a]) < column.integer(rows[b]);
+            });
+        } else {
+            std::sort(by_value.begin(), by_value.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return compare_cells(column.view(rows[a]), column.view(rows[b])) < 0;
+            });
+        }
+    }
+    std::vector<std::uint32_t> rank(by_value.size());
+    for (std::uint32_t pos = 0; pos < by_value.size(); ++pos)
+        rank[by_value[pos]] = pos;
+    return rank;
+}
+
+void stable_bucket_sort(std::vector<std::size_t>& order,
+                        const std::vector<std::uint32_t>& bucket_of_row, std::size_t buckets) {
+    std::vector<std::size_t> start(buckets + 1, 0);
+    for (const std::size_t r : order)
+        ++start[bucket_of_row[r] + 1];
+    for (std::size_t b = 1; b <= buckets; ++b)
+        start[b] += start[b - 1];
+    std::vector<std::size_t> sorted(order.size());
+    for (const std::size_t r : order)
+        sorted[start[bucket_of_row[r]]++] = r;
+    order.swap(sorted);
+}
+
+}  // namespace rwd
