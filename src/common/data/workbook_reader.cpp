@@ -1,0 +1,96 @@
+#include "common/data/workbook_reader.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "common/data/error.h"
+#include "common/data/xlsx/first_sheet_reader.h"
+#include "common/data/xlsx/part_error.h"
+#include "common/data/xlsx/zip_archive.h"
+
+namespace rwd {
+namespace {
+
+std::string base_name(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool has_xlsx_extension(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    std::string ext = name.substr(dot + 1);
+    for (char& c : ext)
+        c = static_cast<char>(c | 0x20);
+    return ext == "xlsx" || ext == "xlsm";
+}
+
+std::string open_failure(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return "accesso negato";
+        case EBUSY:
+        case ETXTBSY:
+            return "il file è bloccato da un altro programma";
+        default:
+            return std::strerror(error);
+    }
+}
+
+// Checks the first bytes, so that the usual wrong files get a message of their own.
+void check_signature(const std::string& path, const std::string& name) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        throw WorkbookError("impossibile leggere " + name + ": " + open_failure(errno));
+    }
+    std::array<unsigned char, 8> head{};
+    const std::size_t n = std::fread(head.data(), 1, head.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        throw WorkbookError("impossibile leggere " + name + ": errore di lettura");
+
+    constexpr std::array<unsigned char, 8> kOle2 = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    if (n == head.size() && head == kOle2) {
+        // Password-protected .xlsx files are wrapped in the same container.
+        if (has_xlsx_extension(name)) {
+            throw WorkbookError("il file " + name +
+                                " è protetto da password o nel vecchio formato Excel (.xls): "
+                                "salvarlo come .xlsx senza password");
+        }
+        throw WorkbookError("il file " + name +
+                            " è nel vecchio formato Excel (.xls): salvarlo come .xlsx");
+    }
+    if (n == 0)
+        throw WorkbookError(name + " non è un file .xlsx leggibile (il file è vuoto)");
+    if (n < 4 || head[0] != 'P' || head[1] != 'K') {
+        throw WorkbookError(name + " non è un file .xlsx leggibile (non è un archivio zip)");
+    }
+}
+
+}  // namespace
+
+Table read_workbook(const std::string& path) {
+    const std::string name = base_name(path);
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status))
+        throw WorkbookError("file non trovato: " + name);
+    if (std::filesystem::is_directory(status)) {
+        throw WorkbookError(name + " è una cartella, non un file .xlsx");
+    }
+    check_signature(path, name);
+    try {
+        const auto archive = xlsx::ZipArchive::open_file(path);
+        return xlsx::read_first_sheet(archive);
+    } catch (const xlsx::PartError& e) {
+        throw WorkbookError(name + " non è un file .xlsx leggibile (" + e.what() + ")");
+    }
+}
+
+}  // namespace rwd

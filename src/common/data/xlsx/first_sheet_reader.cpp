@@ -1,0 +1,34 @@
+#include "common/data/xlsx/first_sheet_reader.h"
+
+#include "common/data/xlsx/part_error.h"
+#include "common/data/xlsx/shared_strings_reader.h"
+#include "common/data/xlsx/sheet_scanner.h"
+#include "common/data/xlsx/styles_reader.h"
+#include "common/data/xlsx/table_builder.h"
+#include "common/data/xlsx/workbook_parts.h"
+
+namespace rwd::xlsx {
+
+Table read_first_sheet(const ZipArchive& archive) {
+    const WorkbookParts parts = locate_workbook_parts(archive);
+    std::vector<bool> date_styles;
+    if (parts.styles)
+        date_styles = read_date_styles(archive, *parts.styles);
+    auto pool = std::make_shared<StringPool>();
+    SharedStrings strings;
+    if (parts.shared_strings)
+        strings = read_shared_strings(archive, *parts.shared_strings, *pool);
+
+    TableBuilder builder(pool, {&strings, &date_styles, parts.date1904});
+    SheetScanner scanner(builder);
+    try {
+        archive.read(parts.sheet, kMaxSheetBytes,
+                     [&](std::string_view chunk) { scanner.feed(chunk); });
+        scanner.finish();
+    } catch (const PartError& e) {
+        throw PartError(parts.sheet + ": " + e.what());
+    }
+    return builder.finish();
+}
+
+}  // namespace rwd::xlsx

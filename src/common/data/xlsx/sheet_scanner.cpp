@@ -1,0 +1,516 @@
+#include "common/data/xlsx/sheet_scanner.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+
+#include "common/data/xlsx/ooxml_escape.h"
+#include "common/data/xlsx/part_error.h"
+
+namespace rwd::xlsx {
+namespace {
+
+// Bounds that keep a hostile sheet from growing memory without end.
+constexpr std::size_t kMaxPendingBytes = 1 << 20;  // one tag
+constexpr std::size_t kMaxValueBytes = 16 << 20;   // one cell's text
+constexpr std::size_t kMaxDepth = 256;
+constexpr std::ptrdiff_t kMaxEntityBytes = 32;
+
+enum CharClass : std::uint8_t { kNameChar = 1, kNameStart = 2, kSpace = 4 };
+
+constexpr std::array<std::uint8_t, 256> make_classes() {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (letter || c == '_' || c == ':' || c >= 0x80)
+            t[c] |= kNameStart | kNameChar;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+            t[c] |= kNameChar;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            t[c] |= kSpace;
+    }
+    return t;
+}
+constexpr std::array<std::uint8_t, 256> kClasses = make_classes();
+
+bool has_class(char c, CharClass k) {
+    return (kClasses[static_cast<unsigned char>(c)] & k) != 0;
+}
+
+const char* skip_spaces(const char* p, const char* end) {
+    while (p < end && has_class(*p, kSpace))
+        ++p;
+    return p;
+}
+
+// Past the name at p (p itself when no name starts there).
+const char* skip_name(const char* p, const char* end) {
+    if (p == end || !has_class(*p, kNameStart))
+        return p;
+    ++p;
+    while (p < end && has_class(*p, kNameChar))
+        ++p;
+    return p;
+}
+
+std::string_view local_name(std::string_view qname) {
+    const std::size_t colon = qname.find(':');
+    return colon == std::string_view::npos ? qname : qname.substr(colon + 1);
+}
+
+std::string quoted(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    return "'" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...'" : "'");
+}
+
+}  // namespace
+
+std::string cell_reference(std::uint32_t row, std::uint32_t column) {
+    std::string letters;
+    for (std::uint32_t c = column + 1; c > 0; c = (c - 1) / 26) {
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    }
+    return letters + std::to_string(row + 1);
+}
+
+void SheetScanner::fail(const std::string& detail) const {
+    if (row_ >= 0) {
+        throw PartError("riga " + std::to_string(row_ + 1) + ": " + detail);
+    }
+    throw PartError(detail);
+}
+
+void SheetScanner::feed(std::string_view bytes) {
+    if (pending_.empty()) {
+        const char* stop = process(bytes.data(), bytes.data() + bytes.size());
+        pending_.assign(stop, bytes.data() + bytes.size());
+    } else {
+        pending_.append(bytes);
+        const char* stop = process(pending_.data(), pending_.data() + pending_.size());
+        pending_.erase(0, static_cast<std::size_t>(stop - pending_.data()));
+    }
+    if (pending_.size() > kMaxPendingBytes)
+        fail("elemento XML troppo lungo");
+}
+
+void SheetScanner::finish() {
+    if (mode_ != Mode::Markup || !pending_.empty() || !root_closed_) {
+        fail("XML troncato: il documento finisce prima di chiudere i suoi elementi");
+    }
+}
+
+// Consumes what it can of [p, end) and returns where it stopped: at the start
+// of a piece that needs more bytes to be understood.
+const char* SheetScanner::process(const char* p, const char* const end) {
+    while (p < end) {
+        if (mode_ != Mode::Markup) {
+            const std::string_view terminator = mode_ == Mode::Comment       ? "-->"
+                                                : mode_ == Mode::Instruction ? "?>"
+                                                                             : "]]>";
+            const char* next = skip_until(p, end, terminator);
+            if (next == p)
+                return p;
+            p = next;
+            continue;
+        }
+        if (*p != '<') {
+            const auto* lt = static_cast<const char*>(std::memchr(p, '<', end - p));
+            const char* stop = lt ? lt : end;
+            if (collecting_) {
+                p = append_text(p, stop, lt != nullptr);
+                if (p != stop)
+                    return p;
+            } else {
+                p = stop;
+            }
+            if (!lt)
+                return p;
+        }
+        const char* next = markup(p, end);
+        if (next == nullptr)
+            return p;
+        after_cr_ = false;
+        p = next;
+    }
+    return p;
+}
+
+// Inside a comment, instruction or CDATA section: skips (or, for CDATA in a
+// value, keeps) the bytes up to the terminator, holding back a possible start of it.
+const char* SheetScanner::skip_until(const char* p, const char* end, std::string_view terminator) {
+    const std::string_view haystack(p, static_cast<std::size_t>(end - p));
+    const bool keep = mode_ == Mode::CData && collecting_;
+    const std::size_t found = haystack.find(terminator);
+    if (found != std::string_view::npos) {
+        if (keep)
+            append_raw(p, p + found);
+        mode_ = Mode::Markup;
+        after_cr_ = false;
+        return p + found + terminator.size();
+    }
+    const char* stop = end - std::min(haystack.size(), terminator.size() - 1);
+    if (keep)
+        append_raw(p, stop);
+    return stop;
+}
+
+// Appends character data with its entities decoded. Stops early, before an
+// entity cut by the end of the bytes, when more bytes may follow.
+const char* SheetScanner::append_text(const char* p, const char* stop, bool complete) {
+    while (p < stop) {
+        const auto* amp = static_cast<const char*>(std::memchr(p, '&', stop - p));
+        if (amp == nullptr) {
+            append_raw(p, stop);
+            return stop;
+        }
+        append_raw(p, amp);
+        const std::ptrdiff_t room = std::min(stop - amp, kMaxEntityBytes);
+        const auto* semi = static_cast<const char*>(std::memchr(amp, ';', room));
+        if (semi == nullptr) {
+            if (!complete && stop - amp < kMaxEntityBytes)
+                return amp;
+            fail("entità XML non valida " + quoted(std::string_view(amp, room)));
+        }
+        append_entity(std::string_view(amp + 1, semi - amp - 1), value_);
+        after_cr_ = false;
+        p = semi + 1;
+    }
+    return stop;
+}
+
+// Appends text as XML reads it: CR LF and a lone CR become LF.
+void SheetScanner::append_raw(const char* p, const char* q) {
+    if (p == q)
+        return;
+    if (after_cr_ && *p == '\n')
+        ++p;
+    after_cr_ = false;
+    while (p < q) {
+        const auto* cr = static_cast<const char*>(std::memchr(p, '\r', q - p));
+        if (cr == nullptr) {
+            value_.append(p, q);
+            break;
+        }
+        value_.append(p, cr);
+        value_ += '\n';
+        p = cr + 1;
+        if (p == q) {
+            after_cr_ = true;
+        } else if (*p == '\n') {
+            ++p;
+        }
+    }
+    if (value_.size() > kMaxValueBytes)
+        fail("testo di una cella troppo lungo");
+}
+
+void SheetScanner::append_entity(std::string_view entity, std::string& out) {
+    if (entity == "lt") {
+        out += '<';
+    } else if (entity == "gt") {
+        out += '>';
+    } else if (entity == "amp") {
+        out += '&';
+    } else if (entity == "quot") {
+        out += '"';
+    } else if (entity == "apos") {
+        out += '\'';
+    } else if (entity.size() > 1 && entity[0] == '#') {
+        const bool hex = entity[1] == 'x';
+        const std::string_view digits = entity.substr(hex ? 2 : 1);
+        std::uint32_t cp = 0;
+        const auto [ptr, ec] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
+        const bool valid = !digits.empty() && ec == std::errc() &&
+                           ptr == digits.data() + digits.size() && cp != 0 && cp <= 0x10FFFF &&
+                           !(cp >= 0xD800 && cp <= 0xDFFF);
+        if (!valid)
+            fail("riferimento a carattere non valido " + quoted(entity));
+        append_utf8(out, cp);
+    } else {
+        fail("entità XML sconosciuta " + quoted(entity));
+    }
+}
+
+const char* SheetScanner::markup(const char* p, const char* end) {
+    if (end - p < 2)
+        return nullptr;
+    switch (p[1]) {
+        case '/':
+            return end_tag(p, end);
+        case '?':
+            mode_ = Mode::Instruction;
+            return p + 2;
+        case '!': {
+            constexpr std::string_view kComment = "<!--";
+            constexpr std::string_view kCData = "<![CDATA[";
+            constexpr std::string_view kDoctype = "<!DOCTYPE";
+            const std::string_view have(p, std::min<std::size_t>(end - p, kCData.size()));
+            if (have.starts_with(kComment)) {
+                mode_ = Mode::Comment;
+                return p + kComment.size();
+            }
+            if (have.starts_with(kCData)) {
+                mode_ = Mode::CData;
+                return p + kCData.size();
+            }
+            if (have.size() < kCData.size() &&
+                (kComment.starts_with(have) || kCData.starts_with(have) ||
+                 kDoctype.starts_with(have))) {
+                return nullptr;
+            }
+            if (have.starts_with(kDoctype))
+                fail("dichiarazione DTD non ammessa");
+            fail("XML non valido: " + quoted(have));
+        }
+        default:
+            return start_tag(p, end);
+    }
+}
+
+const char* SheetScanner::start_tag(const char* p, const char* end) {
+    const char* name_end = skip_name(p + 1, end);
+    if (name_end == p + 1)
+        fail("XML non valido: '<' fuori posto");
+    if (name_end == end)
+        return nullptr;
+    const std::string_view qname(p + 1, static_cast<std::size_t>(name_end - p - 1));
+    const Role role = role_of(local_name(qname));
+    const bool wanted = role == Role::Row || role == Role::Cell;
+
+    Attributes attributes;
+    bool self_closing = false;
+    const char* q = name_end;
+    for (;;) {
+        const char* spaced = q;
+        q = skip_spaces(q, end);
+        if (q == end)
+            return nullptr;
+        if (*q == '>') {
+            ++q;
+            break;
+        }
+        if (*q == '/') {
+            if (q + 1 == end)
+                return nullptr;
+            if (q[1] != '>')
+                fail("XML non valido nel tag " + quoted(qname));
+            self_closing = true;
+            q += 2;
+            break;
+        }
+        const char* attribute_end = skip_name(q, end);
+        if (q == spaced || attribute_end == q)
+            fail("XML non valido nel tag " + quoted(qname));
+        const std::string_view attribute(q, static_cast<std::size_t>(attribute_end - q));
+        q = skip_spaces(attribute_end, end);
+        if (q == end)
+            return nullptr;
+        if (*q != '=')
+            fail("XML non valido nel tag " + quoted(qname));
+        q = skip_spaces(q + 1, end);
+        if (q == end)
+            return nullptr;
+        const char quote = *q;
+        if (quote != '"' && quote != '\'')
+            fail("XML non valido nel tag " + quoted(qname));
+        const auto* close = static_cast<const char*>(std::memchr(q + 1, quote, end - q - 1));
+        if (close == nullptr)
+            return nullptr;
+        const std::string_view value(q + 1, static_cast<std::size_t>(close - q - 1));
+        if (value.find('<') != std::string_view::npos) {
+            fail("XML non valido: '<' in un attributo di " + quoted(qname));
+        }
+        q = close + 1;
+        if (wanted && attribute.size() == 1) {
+            switch (attribute[0]) {
+                case 'r':
+                    attributes.r = value, attributes.has_r = true;
+                    break;
+                case 't':
+                    attributes.t = value, attributes.has_t = true;
+                    break;
+                case 's':
+                    attributes.s = value, attributes.has_s = true;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    if (root_closed_)
+        fail("XML non valido: contenuto dopo la fine del documento");
+    if (stack_.size() >= kMaxDepth)
+        fail("XML annidato troppo in profondità");
+    stack_.push_back({static_cast<std::uint32_t>(names_.size()), role});
+    names_.append(qname);
+    begin_element(role, attributes);
+    if (self_closing)
+        close_element();
+    return q;
+}
+
+const char* SheetScanner::end_tag(const char* p, const char* end) {
+    const auto* gt = static_cast<const char*>(std::memchr(p + 2, '>', end - p - 2));
+    if (gt == nullptr)
+        return nullptr;
+    const char* name_end = skip_name(p + 2, gt);
+    const std::string_view qname(p + 2, static_cast<std::size_t>(name_end - p - 2));
+    if (skip_spaces(name_end, gt) != gt || stack_.empty() ||
+        std::string_view(names_).substr(stack_.back().name_offset) != qname) {
+        fail("XML non valido: chiusura inattesa </" + std::string(qname.substr(0, 40)) + ">");
+    }
+    close_element();
+    return gt + 1;
+}
+
+// What an element is, from its local name and its parent: only the path
+// worksheet/sheetData/row/c/(v | is/(t | r/t)) matters.
+SheetScanner::Role SheetScanner::role_of(std::string_view local) const {
+    const Role parent = stack_.empty() ? Role::Other : stack_.back().role;
+    switch (parent) {
+        case Role::Other:
+            return stack_.size() == 1 && local == "sheetData" ? Role::SheetData : Role::Other;
+        case Role::SheetData:
+            return local == "row" ? Role::Row : Role::Other;
+        case Role::Row:
+            return local == "c" ? Role::Cell : Role::Other;
+        case Role::Cell:
+            if (local == "v")
+                return Role::Value;
+            return local == "is" ? Role::InlineString : Role::Other;
+        case Role::InlineString:
+            if (local == "t")
+                return Role::Text;
+            return local == "r" ? Role::Run : Role::Other;
+        case Role::Run:
+            return local == "t" ? Role::Text : Role::Other;
+        default:
+            return Role::Other;
+    }
+}
+
+std::string_view SheetScanner::decoded(std::string_view attribute) {
+    if (attribute.find('&') == std::string_view::npos)
+        return attribute;
+    scratch_.clear();
+    for (std::size_t i = 0; i < attribute.size(); ++i) {
+        if (attribute[i] != '&') {
+            scratch_ += attribute[i];
+            continue;
+        }
+        const std::size_t semi = attribute.find(';', i);
+        if (semi == std::string_view::npos)
+            fail("entità XML non valida " + quoted(attribute));
+        append_entity(attribute.substr(i + 1, semi - i - 1), scratch_);
+        i = semi;
+    }
+    return scratch_;
+}
+
+void SheetScanner::begin_element(Role role, const Attributes& a) {
+    collecting_ = role == Role::Value || role == Role::Text;
+    if (role == Role::Row) {
+        std::int64_t row = row_ + 1;
+        if (a.has_r) {
+            const std::string_view r = decoded(a.r);
+            std::uint32_t number = 0;
+            const auto [ptr, ec] = std::from_chars(r.data(), r.data() + r.size(), number);
+            if (ec != std::errc() || ptr != r.data() + r.size() || number == 0 ||
+                number > kMaxRows) {
+                fail("numero di riga non valido " + quoted(r));
+            }
+            row = number - 1;
+            if (row <= row_) {
+                fail("la riga " + std::to_string(number) + " viene dopo la riga " +
+                     std::to_string(row_ + 1));
+            }
+        }
+        if (row >= kMaxRows)
+            fail("troppe righe");
+        row_ = row;
+        column_ = -1;
+        sink_.row_start(static_cast<std::uint32_t>(row_));
+    } else if (role == Role::Cell) {
+        std::int64_t column = column_ + 1;
+        if (a.has_r) {
+            const std::string_view r = decoded(a.r);
+            std::size_t i = 0;
+            column = 0;
+            while (i < r.size() && i < 4 && ((r[i] | 0x20) >= 'a' && (r[i] | 0x20) <= 'z')) {
+                column = column * 26 + ((r[i] | 0x20) - 'a' + 1);
+                ++i;
+            }
+            const bool digits_only =
+                std::all_of(r.begin() + static_cast<std::ptrdiff_t>(i), r.end(),
+                            [](char c) { return c >= '0' && c <= '9'; });
+            if (i == 0 || !digits_only || column > kMaxColumns) {
+                fail("riferimento di cella non valido " + quoted(r));
+            }
+            --column;
+            if (column <= column_) {
+                fail("la cella " + quoted(r) + " viene dopo la cella " +
+                     cell_reference(static_cast<std::uint32_t>(row_),
+                                    static_cast<std::uint32_t>(column_)));
+            }
+        }
+        if (column >= kMaxColumns)
+            fail("troppe colonne");
+        column_ = column;
+
+        CellType type = CellType::Number;
+        if (a.has_t) {
+            const std::string_view t = decoded(a.t);
+            if (t == "s") {
+                type = CellType::SharedString;
+            } else if (t == "n") {
+                type = CellType::Number;
+            } else if (t == "str") {
+                type = CellType::FormulaString;
+            } else if (t == "inlineStr") {
+                type = CellType::InlineString;
+            } else if (t == "b") {
+                type = CellType::Boolean;
+            } else if (t == "e") {
+                type = CellType::Error;
+            } else if (t == "d") {
+                type = CellType::IsoDate;
+            } else {
+                fail("tipo di cella sconosciuto " + quoted(t));
+            }
+        }
+        std::uint32_t style = 0;
+        if (a.has_s) {
+            const std::string_view s = decoded(a.s);
+            const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), style);
+            if (ec != std::errc() || ptr != s.data() + s.size()) {
+                fail("stile di cella non valido " + quoted(s));
+            }
+        }
+        cell_.row = static_cast<std::uint32_t>(row_);
+        cell_.column = static_cast<std::uint32_t>(column_);
+        cell_.type = type;
+        cell_.style = style;
+        value_.clear();
+    }
+}
+
+void SheetScanner::close_element() {
+    const Role role = stack_.back().role;
+    names_.resize(stack_.back().name_offset);
+    stack_.pop_back();
+    collecting_ =
+        !stack_.empty() && (stack_.back().role == Role::Value || stack_.back().role == Role::Text);
+    if (stack_.empty())
+        root_closed_ = true;
+    if (role == Role::Cell) {
+        cell_.value = value_;
+        sink_.cell(cell_);
+    } else if (role == Role::Row) {
+        sink_.row_end();
+    }
+}
+
+}  // namespace rwd::xlsx

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rwd::xlsx {
+
+// The `t` attribute of a cell.
+enum class CellType : std::uint8_t {
+    Number,         // absent or "n"
+    SharedString,   // "s": the value is an index into the shared strings
+    InlineString,   // "inlineStr": the text of <is>
+    FormulaString,  // "str": a formula's text result
+    Boolean,        // "b"
+    Error,          // "e"
+    IsoDate,        // "d": an ISO 8601 date-time
+};
+
+struct ScannedCell {
+    std::uint32_t row = 0;  // 0-based
+    std::uint32_t column = 0;
+    std::uint32_t style = 0;  // index into the cell formats
+    CellType type = CellType::Number;
+    // The text of <v>, or of the <t> elements of an inline string (phonetic
+    // runs left out), entities decoded; valid during the call only.
+    std::string_view value;
+};
+
+// Receives a worksheet's rows and cells in document order. Rows come in
+// strictly increasing order, cells of a row in strictly increasing columns.
+class SheetSink {
+  public:
+    virtual ~SheetSink() = default;
+    virtual void row_start(std::uint32_t row) = 0;
+    virtual void cell(const ScannedCell& cell) = 0;
+    virtual void row_end() = 0;
+};
+
+inline constexpr std::uint32_t kMaxRows = 1'048'576;
+inline constexpr std::uint32_t kMaxColumns = 16'384;
+
+// "B7" for row 6, column 1 (both 0-based).
+std::string cell_reference(std::uint32_t row, std::uint32_t column);
+
+// A streaming scanner for worksheet XML, much faster than a general parser on
+// large sheets: it looks only at <sheetData>, its rows and cells, and checks
+// that elements nest and close. Bytes may be fed split anywhere. Comments,
+// processing instructions and CDATA are understood; a document type
+// declaration is refused. Bad XML and impossible cells are PartErrors.
+class SheetScanner {
+  public:
+    explicit SheetScanner(SheetSink& sink) : sink_(sink) {}
+
+    void feed(std::string_view bytes);
+    // The document must be complete.
+    void finish();
+
+  private:
+    enum class Role : std::uint8_t { Other, SheetData, Row, Cell, Value, InlineString, Run, Text };
+    enum class Mode : std::uint8_t { Markup, Comment, Instruction, CData };
+    struct Frame {
+        std::uint32_t name_offset;
+        Role role;
+    };
+    struct Attributes {
+        std::string_view r, t, s;
+        bool has_r = false, has_t = false, has_s = false;
+    };
+
+    const char* process(const char* p, const char* end);
+    const char* skip_until(const char* p, const char* end, std::string_view terminator);
+    const char* append_text(const char* p, const char* stop, bool complete);
+    void append_raw(const char* p, const char* q);
+    void append_entity(std::string_view entity, std::string& out);
+    const char* markup(const char* p, const char* end);
+    const char* start_tag(const char* p, const char* end);
+    const char* end_tag(const char* p, const char* end);
+    Role role_of(std::string_view local) const;
+    void begin_element(Role role, const Attributes& attributes);
+    void close_element();
+    std::string_view decoded(std::string_view attribute);
+    [[noreturn]] void fail(const std::string& detail) const;
+
+    SheetSink& sink_;
+    std::string pending_;  // an unfinished piece of markup carried to the next feed
+    std::string names_;    // qualified names of the open elements, back to back
+    std::vector<Frame> stack_;
+    Mode mode_ = Mode::Markup;
+    bool collecting_ = false;  // inside <v> or an inline string's <t>
+    bool after_cr_ = false;    // the last text byte was a CR (CR LF reads as one line end)
+    bool root_closed_ = false;
+    std::int64_t row_ = -1;
+    std::int64_t column_ = -1;
+    ScannedCell cell_;
+    std::string value_;
+    std::string scratch_;
+};
+
+}  // namespace rwd::xlsx

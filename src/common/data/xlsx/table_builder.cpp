@@ -1,0 +1,241 @@
+#include "common/data/xlsx/table_builder.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "common/data/xlsx/iso_datetime.h"
+#include "common/data/xlsx/ooxml_escape.h"
+#include "common/data/xlsx/part_error.h"
+
+namespace rwd::xlsx {
+namespace {
+
+// A table that big would not fit in memory anyway; refusing it early beats
+// running out of memory on a sheet whose few cells sit far apart.
+constexpr std::size_t kMaxTableCells = std::size_t{1} << 28;
+
+std::string_view trim_xml_spaces(std::string_view s) {
+    const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!s.empty() && is_space(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && is_space(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+[[noreturn]] void bad_value(const ScannedCell& cell, std::string_view what) {
+    throw PartError(std::string(what) + " nella cella " + cell_reference(cell.row, cell.column) +
+                    ": '" + std::string(cell.value.substr(0, 40)) + "'");
+}
+
+}  // namespace
+
+TableBuilder::TableBuilder(std::shared_ptr<StringPool> pool, CellDecoding decoding)
+    : pool_(std::move(pool)), decoding_(decoding) {}
+
+void TableBuilder::row_start(std::uint32_t row) {
+    if (have_header_)
+        pending_empty_ += static_cast<std::size_t>(row - last_row_ - 1);
+    last_row_ = row;
+    row_has_value_ = false;
+}
+
+void TableBuilder::cell(const ScannedCell& cell) {
+    const Value value = decode(cell);
+    if (value.kind == Kind::Missing)
+        return;
+    const std::size_t c = cell.column;
+    if (!have_header_) {
+        if (names_.size() <= c)
+            names_.resize(c + 1);
+        names_[c] = to_cell(value);
+        row_has_value_ = true;
+        return;
+    }
+    if (!row_has_value_) {
+        // The rows skipped so far turn out not to be at the end: they stay, empty.
+        rows_ += pending_empty_;
+        pending_empty_ = 0;
+        if (rows_ * std::max<std::size_t>(columns_.size(), 1) > kMaxTableCells) {
+            throw PartError("il foglio è troppo grande");
+        }
+        for (auto& column : columns_)
+            column.resize(rows_);
+        row_has_value_ = true;
+    }
+    while (columns_.size() <= c)
+        add_column();
+    Column& column = columns_[c];
+    if (column.size() < rows_)
+        column.resize(rows_);
+    push(column, value);
+}
+
+void TableBuilder::row_end() {
+    if (!row_has_value_) {
+        if (have_header_)
+            ++pending_empty_;
+        return;
+    }
+    if (!have_header_) {
+        have_header_ = true;
+        columns_.reserve(names_.size());
+        while (columns_.size() < names_.size())
+            columns_.emplace_back(pool_);
+        return;
+    }
+    ++rows_;
+    for (auto& column : columns_) {
+        if (column.size() < rows_)
+            column.resize(rows_);
+    }
+}
+
+void TableBuilder::add_column() {
+    if ((rows_ + 1) * (columns_.size() + 1) > kMaxTableCells) {
+        throw PartError("il foglio è troppo grande");
+    }
+    columns_.emplace_back(pool_);
+    columns_.back().resize(rows_);
+    names_.resize(columns_.size());
+}
+
+Table TableBuilder::finish() {
+    Table table(pool_);
+    names_.resize(columns_.size());
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        table.add_column(std::move(names_[c]), std::move(columns_[c]));
+    }
+    return table;
+}
+
+TableBuilder::Value TableBuilder::decode(const ScannedCell& cell) {
+    switch (cell.type) {
+        case CellType::Number:
+            return decode_number(cell);
+        case CellType::SharedString: {
+            if (cell.value.empty())
+                return {};
+            std::size_t index = 0;
+            const auto [ptr, ec] =
+                std::from_chars(cell.value.data(), cell.value.data() + cell.value.size(), index);
+            const auto& ids = decoding_.shared_strings->ids;
+            if (ec != std::errc() || ptr != cell.value.data() + cell.value.size() ||
+                index >= ids.size()) {
+                bad_value(cell, "indice di testo condiviso non valido");
+            }
+            if (ids[index] == SharedStrings::kEmptyText)
+                return {};
+            return {Kind::Text, 0, 0.0, ids[index]};
+        }
+        case CellType::InlineString:
+        case CellType::FormulaString:
+            return text_value(cell.value);
+        case CellType::Boolean: {
+            const std::string_view v = trim_xml_spaces(cell.value);
+            if (v.empty())
+                return {};
+            if (v == "1" || v == "true")
+                return {Kind::Boolean, 1};
+            if (v == "0" || v == "false")
+                return {Kind::Boolean, 0};
+            bad_value(cell, "valore logico non valido");
+        }
+        case CellType::Error:
+            return {};
+        case CellType::IsoDate: {
+            const std::string_view v = trim_xml_spaces(cell.value);
+            if (v.empty())
+                return {};
+            const auto date = parse_iso_datetime(v);
+            if (!date)
+                bad_value(cell, "data non valida");
+            return {Kind::DateTime, date->micros()};
+        }
+    }
+    return {};
+}
+
+TableBuilder::Value TableBuilder::decode_number(const ScannedCell& cell) const {
+    std::string_view v = trim_xml_spaces(cell.value);
+    if (v.empty())
+        return {};
+    const char* end = v.data() + v.size();
+    const std::vector<bool>& date_styles = *decoding_.date_styles;
+    const bool is_date = cell.style < date_styles.size() && date_styles[cell.style];
+
+    std::int64_t integer = 0;
+    const auto [iptr, iec] = std::from_chars(v.data(), end, integer);
+    if (iec == std::errc() && iptr == end && !is_date)
+        return {Kind::Integer, integer};
+
+    if (v.front() == '+')
+        v.remove_prefix(1);
+    double real = 0.0;
+    const auto [rptr, rec] = std::from_chars(v.data(), end, real);
+    if (rptr != end || (rec != std::errc() && rec != std::errc::result_out_of_range)) {
+        bad_value(cell, "numero non valido");
+    }
+    // Past the range of a double: strtod gives the infinity or zero it rounds to.
+    if (rec == std::errc::result_out_of_range)
+        real = std::strtod(std::string(v).c_str(), nullptr);
+    if (is_date) {
+        if (const auto date = from_serial(real, decoding_.date1904)) {
+            return {Kind::DateTime, date->micros()};
+        }
+        // A serial no calendar can show stays the number it is.
+        if (iec == std::errc() && iptr == end)
+            return {Kind::Integer, integer};
+    }
+    return {Kind::Real, 0, real};
+}
+
+TableBuilder::Value TableBuilder::text_value(std::string_view text) {
+    const std::string_view decoded = decode_ooxml_escapes(text, scratch_);
+    if (decoded.empty())
+        return {};
+    return {Kind::Text, 0, 0.0, pool_->intern(decoded)};
+}
+
+void TableBuilder::push(Column& column, const Value& value) const {
+    switch (value.kind) {
+        case Kind::Integer:
+            column.push_integer(value.integer);
+            break;
+        case Kind::Real:
+            column.push_real(value.real);
+            break;
+        case Kind::Text:
+            column.push_text_id(value.text);
+            break;
+        case Kind::DateTime:
+            column.push_datetime(DateTime::from_micros(value.integer));
+            break;
+        case Kind::Boolean:
+            column.push_boolean(value.integer != 0);
+            break;
+        case Kind::Missing:
+            column.push_missing();
+            break;
+    }
+}
+
+Cell TableBuilder::to_cell(const Value& value) const {
+    switch (value.kind) {
+        case Kind::Integer:
+            return Cell(value.integer);
+        case Kind::Real:
+            return Cell(value.real);
+        case Kind::Text:
+            return Cell(pool_->get(value.text));
+        case Kind::DateTime:
+            return Cell(DateTime::from_micros(value.integer));
+        case Kind::Boolean:
+            return Cell::boolean(value.integer != 0);
+        case Kind::Missing:
+            return Cell();
+    }
+    return Cell();
+}
+
+}  // namespace rwd::xlsx

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/data/table.h"
+#include "common/data/xlsx/shared_strings_reader.h"
+#include "common/data/xlsx/sheet_scanner.h"
+
+namespace rwd::xlsx {
+
+// How the cells of one workbook read: its shared strings, which cell formats
+// show dates, and its date system.
+struct CellDecoding {
+    const SharedStrings* shared_strings = nullptr;
+    const std::vector<bool>* date_styles = nullptr;
+    bool date1904 = false;
+};
+
+// Builds a Table from a worksheet's cells: the first row holding a value gives
+// the column names, every later row a table row. Empty cells, errors and empty
+// texts are missing; rows skipped by the sheet are rows of missing cells;
+// empty rows at the end are dropped; the table is as wide as the widest row.
+class TableBuilder final : public SheetSink {
+  public:
+    // `pool` must be the pool the shared strings were interned into.
+    TableBuilder(std::shared_ptr<StringPool> pool, CellDecoding decoding);
+
+    void row_start(std::uint32_t row) override;
+    void cell(const ScannedCell& cell) override;
+    void row_end() override;
+
+    Table finish();
+
+  private:
+    struct Value {
+        Kind kind = Kind::Missing;
+        std::int64_t integer = 0;  // integer, date-time micros, boolean
+        double real = 0.0;
+        StringPool::Id text = 0;
+    };
+
+    Value decode(const ScannedCell& cell);
+    Value decode_number(const ScannedCell& cell) const;
+    Value text_value(std::string_view text);
+    void push(Column& column, const Value& value) const;
+    Cell to_cell(const Value& value) const;
+    void add_column();
+
+    std::shared_ptr<StringPool> pool_;
+    CellDecoding decoding_;
+    std::vector<Cell> names_;
+    std::vector<Column> columns_;
+    bool have_header_ = false;
+    bool row_has_value_ = false;
+    std::int64_t last_row_ = -1;
+    std::size_t rows_ = 0;           // data rows held by every column
+    std::size_t pending_empty_ = 0;  // empty rows not yet added, dropped if none follows
+    std::string scratch_;
+};
+
+}  // namespace rwd::xlsx

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct zip;
+
+namespace rwd::xlsx {
+
+// A read-only zip archive whose entries are inflated in chunks, never whole.
+// Every failure is a PartError with an Italian detail.
+class ZipArchive {
+  public:
+    // Opens a file; the caller has already checked that it exists and is readable.
+    static ZipArchive open_file(const std::string& path);
+    // Opens an archive held in memory; `bytes` must outlive the archive.
+    static ZipArchive open_memory(std::string_view bytes);
+
+    ZipArchive(ZipArchive&&) noexcept;
+    ZipArchive& operator=(ZipArchive&&) noexcept;
+    ~ZipArchive();
+
+    // The stored name of an entry, matched ignoring letter case as package
+    // part names are; no value when there is none.
+    std::optional<std::string> find(std::string_view name) const;
+
+    // Inflates entry `name` and hands its bytes to `consume` in chunks. Refuses an
+    // entry that inflates past `max_bytes` or to more than 100 times its compressed
+    // size (counted while inflating, whatever the archive declares).
+    void read(const std::string& name, std::uint64_t max_bytes,
+              const std::function<void(std::string_view)>& consume) const;
+
+  private:
+    explicit ZipArchive(zip* archive) : archive_(archive) {}
+    zip* archive_;
+};
+
+// Bytes an entry may inflate to before the ratio guard applies, so that small
+// and highly repetitive parts are never refused.
+inline constexpr std::uint64_t kRatioGraceBytes = 1 << 20;
+inline constexpr std::uint64_t kMaxInflateRatio = 100;
+inline constexpr std::size_t kInflateChunkBytes = 256 * 1024;
+
+}  // namespace rwd::xlsx
