@@ -1,0 +1,243 @@
+#include "suite/dashboard.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "common/data/date_coercion.h"
+#include "common/data/error.h"
+#include "common/data/frequency.h"
+#include "common/data/path.h"
+#include "common/data/sort.h"
+#include "common/data/table_text.h"
+#include "common/data/text_utils.h"
+#include "common/data/workbook_reader.h"
+
+namespace rwd {
+namespace {
+
+constexpr std::size_t kPreviewRows = 10;
+constexpr double kDaysPerMonth = 30.44;
+constexpr double kDaysPerYear = 365.25;
+
+std::vector<std::size_t> columns_named(const Table& table, std::string_view name) {
+    std::vector<std::size_t> found;
+    for (std::size_t c = 0; c < table.column_count(); ++c) {
+        if (equals_ignoring_case(table.name_text(c), name))
+            found.push_back(c);
+    }
+    return found;
+}
+
+bool is_any_of(const std::string& name, std::initializer_list<std::string_view> wanted) {
+    return std::any_of(wanted.begin(), wanted.end(),
+                       [&](std::string_view w) { return equals_ignoring_case(name, w); });
+}
+
+std::string date_label(DateTime d) {
+    return d.format("%d/%m/%Y");
+}
+
+// The hospital, drug and PDD columns (all columns when none is there), first
+// rows only, with the first drug column cleaned.
+Table build_preview(const Table& table) {
+    std::vector<std::size_t> picked;
+    for (std::size_t c = 0; c < table.column_count(); ++c) {
+        if (is_any_of(table.name_text(c), {"hospital", "drug_id", "pdd"}))
+            picked.push_back(c);
+    }
+    if (picked.empty()) {
+        for (std::size_t c = 0; c < table.column_count(); ++c)
+            picked.push_back(c);
+    }
+    const std::size_t rows = std::min(kPreviewRows, table.row_count());
+    Table preview(table.pool());
+    bool drug_cleaned = false;
+    for (const std::size_t c : picked) {
+        const Column& source = table.column(c);
+        Column column = preview.new_column();
+        const bool clean = !drug_cleaned && equals_ignoring_case(table.name_text(c), "drug_id");
+        for (std::size_t r = 0; r < rows; ++r) {
+            if (clean) {
+                column.push_text(clean_id(source.view(r)));
+            } else {
+                column.push_from(source, r);
+            }
+        }
+        drug_cleaned = drug_cleaned || clean;
+        preview.add_column(table.name(c), std::move(column));
+    }
+    return preview;
+}
+
+}  // namespace
+
+Dashboard::Dashboard(Printer print) : print_(std::move(print)) {}
+
+void Dashboard::load_universal_file(const std::optional<std::string>& path) {
+    if (!path) {
+        cancel_choice();
+        return;
+    }
+    LOADED_FILE_PATH = *path;
+    const std::string name = base_name(*path);
+    lbl_loaded_file = {"📁 " + name, LabelRole::Success};
+    lbl_dashboard_file = {"File Attivo: " + name, LabelRole::Success};
+    try {
+        DF_GLOBAL = read_workbook(*path);
+        recalculate_dates();
+        txt_dashboard_preview = table_text(build_preview(*DF_GLOBAL));
+        lbl_unique_hospitals = {"Hospital: " + get_unique_list(*DF_GLOBAL, "hospital"),
+                                LabelRole::Info};
+        lbl_unique_drugs = {"Drug ID: " + get_unique_list(*DF_GLOBAL, "drug_id"), LabelRole::Info};
+        lbl_unique_pdds = {"PDD: " + get_unique_list(*DF_GLOBAL, "pdd"), LabelRole::Info};
+    } catch (const std::exception& e) {
+        txt_dashboard_preview = std::string("Errore nell'anteprima: ") + e.what();
+    }
+}
+
+void Dashboard::cancel_choice() {
+    LOADED_FILE_PATH.reset();
+    lbl_loaded_file = {"Nessun file selezionato", LabelRole::Danger};
+    lbl_dashboard_file = {"Nessun file selezionato", LabelRole::Danger};
+    txt_dashboard_preview.clear();
+    lbl_unique_hospitals = {"Hospital: N/D", LabelRole::Secondary};
+    lbl_unique_drugs = {"Drug ID: N/D", LabelRole::Secondary};
+    lbl_unique_pdds = {"PDD: N/D", LabelRole::Secondary};
+}
+
+void Dashboard::recalculate_dates() {
+    if (!DF_GLOBAL || DF_GLOBAL->empty())
+        return;
+    const Table& table = *DF_GLOBAL;
+    try {
+        std::optional<std::size_t> main_column;
+        for (std::size_t c = 0; c < table.column_count() && !main_column; ++c) {
+            if (equals_ignoring_case(table.name_text(c), "dos"))
+                main_column = c;
+        }
+        for (std::size_t c = 0; c < table.column_count() && !main_column; ++c) {
+            if (is_any_of(table.name_text(c), {"dmint", "dmaxt", "data"}))
+                main_column = c;
+        }
+        if (!main_column)
+            return;
+
+        const Column dates = coerce_dates(table.column(*main_column));
+        std::optional<DateTime> earliest, latest;
+        for (std::size_t r = 0; r < dates.size(); ++r) {
+            if (dates.is_missing(r))
+                continue;
+            const DateTime d = dates.datetime(r);
+            if (!earliest || d < *earliest)
+                earliest = d;
+            if (!latest || d > *latest)
+                latest = d;
+        }
+        if (!earliest)
+            return;
+
+        const std::optional<DateTime> projected =
+            latest->plus_days(static_cast<double>(GLOBAL_GCICLO));
+        const std::int64_t span = projected ? floor_days_between(*earliest, *projected) : 0;
+        const double months = static_cast<double>(span) / kDaysPerMonth;
+        const double years = static_cast<double>(span) / kDaysPerYear;
+
+        lbl_date_min.text = "Min dminT: " + date_label(*earliest);
+        lbl_date_max.text = "Max dmaxT: " + date_label(*latest);
+        if (!projected) {
+            throw Error("data proiettata fuori dall'intervallo rappresentabile (" +
+                        date_label(*latest) + " + " + std::to_string(GLOBAL_GCICLO) + " giorni)");
+        }
+        lbl_date_proj.text = "Max dmaxT + GCiclo: " + date_label(*projected);
+        lbl_date_diff.text = fmt::format("Diff: {:.1f} mesi ({:.2f} anni)", months, years);
+    } catch (const std::exception& e) {
+        print_(std::string("Errore ricalcolo date: ") + e.what());
+    }
+}
+
+void Dashboard::update_global_gciclo(const std::string& entry_text) {
+    const std::optional<std::int64_t> days = parse_whole_number(entry_text);
+    if (!days || *days <= 0) {
+        lbl_gciclo_status = {"Err", LabelRole::Danger};
+        return;
+    }
+    GLOBAL_GCICLO = *days;
+    lbl_gciclo_status = {"OK (" + std::to_string(*days) + " gg)", LabelRole::Success};
+    recalculate_dates();
+}
+
+std::string clean_id(const CellView& value) {
+    std::optional<double> number;
+    switch (value.kind) {
+        case Kind::Missing:
+            return "";
+        case Kind::Integer:
+            return std::to_string(value.integer);
+        case Kind::Boolean:
+            return value.integer != 0 ? "1" : "0";
+        case Kind::Real:
+            number = value.real;
+            break;
+        case Kind::Text:
+            number = parse_decimal(value.text);
+            break;
+        case Kind::DateTime:
+            break;
+    }
+    if (number && std::isfinite(*number)) {
+        const double whole = std::trunc(*number);
+        return whole == 0 ? "0" : fmt::format("{:.0f}", whole);
+    }
+    return std::string(trim_blanks(cell_text(value.to_cell())));
+}
+
+std::string get_unique_list(const Table& table, std::string_view name) {
+    const std::vector<std::size_t> found = columns_named(table, name);
+    if (found.empty())
+        return "N/D";
+    const Column& column = table.column(found.front());
+    const bool is_drug = equals_ignoring_case(name, "drug_id");
+
+    Column values = table.new_column();
+    for (std::size_t r = 0; r < column.size(); ++r) {
+        if (column.is_missing(r))
+            continue;
+        if (is_drug) {
+            values.push_text(clean_id(column.view(r)));
+        } else {
+            values.push_from(column, r);
+        }
+    }
+    const Column unique = sorted(distinct(values));
+    std::string joined;
+    for (std::size_t i = 0; i < unique.size(); ++i) {
+        if (i > 0)
+            joined += ", ";
+        joined += cell_text(unique.cell(i));
+    }
+    return joined;
+}
+
+std::optional<std::int64_t> parse_whole_number(std::string_view text) {
+    text = trim_blanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        if (value > (INT64_MAX - (c - '0')) / 10)
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace rwd

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "common/data/table.h"
+
+namespace rwd {
+
+// Colour roles of the dashboard's labels, mirrored by the window's theme.
+enum class LabelRole { None, Primary, Secondary, Success, Info, Warning, Danger, Light };
+
+struct LabelState {
+    std::string text;
+    LabelRole role = LabelRole::None;
+    friend bool operator==(const LabelState&, const LabelState&) = default;
+};
+
+// The working file, the global cycle length and what the dashboard shows of
+// them, without any widget: the main window mirrors this state, and `rwd info`
+// prints it, so the two never disagree.
+class Dashboard {
+  public:
+    // Where the dashboard's own messages go (standard output in the suite).
+    using Printer = std::function<void(const std::string&)>;
+
+    explicit Dashboard(Printer print);
+
+    // Shared state read by the tools.
+    std::optional<std::string> LOADED_FILE_PATH;
+    std::optional<Table> DF_GLOBAL;
+    std::int64_t GLOBAL_GCICLO = 28;
+
+    // What the dashboard widgets show.
+    LabelState lbl_loaded_file{"Nessun file selezionato", LabelRole::Danger};
+    LabelState lbl_dashboard_file{"Nessun file caricato", LabelRole::None};
+    LabelState lbl_gciclo_status{"OK (28 gg)", LabelRole::Success};
+    LabelState lbl_date_min{"Min dminT: N/D", LabelRole::Info};
+    LabelState lbl_date_max{"Max dmaxT: N/D", LabelRole::Info};
+    LabelState lbl_date_proj{"Max + GCiclo: N/D", LabelRole::Success};
+    LabelState lbl_date_diff{"Diff: N/D", LabelRole::Warning};
+    LabelState lbl_unique_hospitals{"Hospital: N/D", LabelRole::None};
+    LabelState lbl_unique_drugs{"Drug ID: N/D", LabelRole::None};
+    LabelState lbl_unique_pdds{"PDD: N/D", LabelRole::None};
+    std::string txt_dashboard_preview;
+
+    // The user chose `path` in the file dialog, or cancelled it (no value).
+    void load_universal_file(const std::optional<std::string>& path);
+    // The cycle-length entry now reads `entry_text`.
+    void update_global_gciclo(const std::string& entry_text);
+    void recalculate_dates();
+
+  private:
+    void cancel_choice();
+    Printer print_;
+};
+
+// Drug identifier as a text: numbers cut to their integer part, other values trimmed.
+std::string clean_id(const CellView& value);
+
+// Sorted distinct values of the first column named `name` (letter case
+// ignored), as ", "-joined cell texts; "N/D" without such a column. Throws
+// OrderError when the values cannot be sorted.
+std::string get_unique_list(const Table& table, std::string_view name);
+
+// A whole decimal number with optional blanks around it and an optional sign.
+std::optional<std::int64_t> parse_whole_number(std::string_view text);
+
+}  // namespace rwd

@@ -1,0 +1,5 @@
+add_executable(suite_logic_tests ${CMAKE_CURRENT_SOURCE_DIR}/suite/dashboard_test.cpp)
+target_link_libraries(suite_logic_tests PRIVATE rwd_suite_logic GTest::gtest_main)
+target_compile_definitions(suite_logic_tests PRIVATE RWD_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+rwd_warnings(suite_logic_tests)
+gtest_discover_tests(suite_logic_tests DISCOVERY_TIMEOUT 60)
