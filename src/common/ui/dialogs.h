@@ -1,0 +1,81 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/ui/file_filter.h"
+
+class QDialog;
+class QWidget;
+
+namespace rwd {
+
+enum class DialogKind { Error, Warning, Information, OpenFile, SaveFile, Integer, Real, Modal };
+
+// Every message box, file dialog, number prompt and modal dialog of the suite goes
+// through this service, so that tests can answer them in advance and see what was shown.
+// A cancelled dialog or prompt gives no value. Texts are UTF-8.
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+
+    virtual void error(QWidget* parent, const std::string& title, const std::string& text) = 0;
+    virtual void warning(QWidget* parent, const std::string& title, const std::string& text) = 0;
+    virtual void information(QWidget* parent, const std::string& title,
+                             const std::string& text) = 0;
+
+    virtual std::optional<std::string> open_file(QWidget* parent, const std::string& title,
+                                                 const std::vector<FileFilter>& filters) = 0;
+
+    // A name chosen without extension gets default_extension.
+    std::optional<std::string> save_file(QWidget* parent, const std::string& title,
+                                         const std::vector<FileFilter>& filters,
+                                         const std::string& default_extension = ".xlsx",
+                                         const std::string& initial_name = {});
+
+    // An answer that is not a number or is below the minimum is refused with a warning box
+    // and the prompt is shown again, until a valid answer or a cancel.
+    std::optional<long long> ask_integer(QWidget* parent, const std::string& title,
+                                         const std::string& text, long long minimum,
+                                         std::optional<long long> preset = std::nullopt);
+    std::optional<double> ask_real(QWidget* parent, const std::string& title,
+                                   const std::string& text, double minimum,
+                                   std::optional<double> preset = std::nullopt);
+
+    // Shows a dialog the caller built (e.g. a ConfirmDialog) modally; true when confirmed.
+    virtual bool run_modal(QDialog& dialog) = 0;
+
+  protected:
+    virtual std::optional<std::string> choose_save_path(QWidget* parent, const std::string& title,
+                                                        const std::vector<FileFilter>& filters,
+                                                        const std::string& default_extension,
+                                                        const std::string& initial_name) = 0;
+
+    // One showing of a number prompt: the text as typed, or nothing when cancelled.
+    virtual std::optional<std::string> prompt(QWidget* parent, DialogKind kind,
+                                              const std::string& title, const std::string& text,
+                                              const std::string& initial) = 0;
+
+  private:
+    template <typename T, typename Check>
+    std::optional<T> ask_number(QWidget* parent, DialogKind kind, const std::string& title,
+                                const std::string& text, std::string initial, Check check);
+};
+
+// The service in use: the Qt dialogs unless a ScopedDialogs overrides it.
+Dialogs& dialogs();
+
+// Replaces the service for its own lifetime (tests); the service must outlive it.
+class ScopedDialogs {
+  public:
+    explicit ScopedDialogs(Dialogs& service);
+    ~ScopedDialogs();
+    ScopedDialogs(const ScopedDialogs&) = delete;
+    ScopedDialogs& operator=(const ScopedDialogs&) = delete;
+
+  private:
+    Dialogs* previous_;
+};
+
+}  // namespace rwd

@@ -1,0 +1,70 @@
+#include "common/ui/qt_dialogs.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace rwd {
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::optional<std::string> chosen(const QString& path) {
+    if (path.isEmpty())
+        return std::nullopt;
+    return path.toStdString();
+}
+
+}  // namespace
+
+void QtDialogs::error(QWidget* parent, const std::string& title, const std::string& text) {
+    QMessageBox::critical(parent, qs(title), qs(text));
+}
+
+void QtDialogs::warning(QWidget* parent, const std::string& title, const std::string& text) {
+    QMessageBox::warning(parent, qs(title), qs(text));
+}
+
+void QtDialogs::information(QWidget* parent, const std::string& title, const std::string& text) {
+    QMessageBox::information(parent, qs(title), qs(text));
+}
+
+std::optional<std::string> QtDialogs::open_file(QWidget* parent, const std::string& title,
+                                                const std::vector<FileFilter>& filters) {
+    return chosen(QFileDialog::getOpenFileName(parent, qs(title), {}, qs(qt_filter_text(filters))));
+}
+
+std::optional<std::string> QtDialogs::choose_save_path(QWidget* parent, const std::string& title,
+                                                       const std::vector<FileFilter>& filters,
+                                                       const std::string& default_extension,
+                                                       const std::string& initial_name) {
+    QFileDialog dialog(parent, qs(title), qs(initial_name), qs(qt_filter_text(filters)));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog adds the extension itself, so its overwrite question names the real file.
+    QString suffix = qs(default_extension);
+    if (suffix.startsWith('.'))
+        suffix.remove(0, 1);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return chosen(dialog.selectedFiles().front());
+}
+
+std::optional<std::string> QtDialogs::prompt(QWidget* parent, DialogKind, const std::string& title,
+                                             const std::string& text, const std::string& initial) {
+    bool ok = false;
+    const QString typed =
+        QInputDialog::getText(parent, qs(title), qs(text), QLineEdit::Normal, qs(initial), &ok);
+    if (!ok)
+        return std::nullopt;
+    return typed.toStdString();
+}
+
+bool QtDialogs::run_modal(QDialog& dialog) {
+    return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace rwd

@@ -1,0 +1,89 @@
+#include "common/ui/scripted_dialogs.h"
+
+#include <QDialog>
+
+namespace rwd {
+
+void ScriptedDialogs::answer_file(std::optional<std::string> path) {
+    files_.push_back(std::move(path));
+}
+
+void ScriptedDialogs::answer_prompt(std::optional<std::string> typed) {
+    prompts_.push_back(std::move(typed));
+}
+
+void ScriptedDialogs::answer_modal(bool confirm) {
+    fill_modal([confirm](QDialog&) { return confirm; });
+}
+
+void ScriptedDialogs::fill_modal(std::function<bool(QDialog&)> act) {
+    modals_.push_back(std::move(act));
+}
+
+std::size_t ScriptedDialogs::unused_answers() const {
+    return files_.size() + prompts_.size() + modals_.size();
+}
+
+template <typename T>
+std::optional<T> ScriptedDialogs::next(std::deque<T>& queue, Shown shown) {
+    shown_.push_back(shown);
+    if (queue.empty()) {
+        unexpected_.push_back(std::move(shown));
+        return std::nullopt;
+    }
+    T answer = std::move(queue.front());
+    queue.pop_front();
+    return answer;
+}
+
+void ScriptedDialogs::error(QWidget* parent, const std::string& title, const std::string& text) {
+    shown_.push_back({DialogKind::Error, title, text, parent, {}, {}});
+}
+
+void ScriptedDialogs::warning(QWidget* parent, const std::string& title, const std::string& text) {
+    shown_.push_back({DialogKind::Warning, title, text, parent, {}, {}});
+}
+
+void ScriptedDialogs::information(QWidget* parent, const std::string& title,
+                                  const std::string& text) {
+    shown_.push_back({DialogKind::Information, title, text, parent, {}, {}});
+}
+
+std::optional<std::string> ScriptedDialogs::open_file(QWidget* parent, const std::string& title,
+                                                      const std::vector<FileFilter>& filters) {
+    return next(files_, {DialogKind::OpenFile, title, {}, parent, qt_filter_text(filters), {}})
+        .value_or(std::nullopt);
+}
+
+std::optional<std::string> ScriptedDialogs::choose_save_path(QWidget* parent,
+                                                             const std::string& title,
+                                                             const std::vector<FileFilter>& filters,
+                                                             const std::string&,
+                                                             const std::string& initial_name) {
+    return next(files_,
+                {DialogKind::SaveFile, title, {}, parent, qt_filter_text(filters), initial_name})
+        .value_or(std::nullopt);
+}
+
+std::optional<std::string> ScriptedDialogs::prompt(QWidget* parent, DialogKind kind,
+                                                   const std::string& title,
+                                                   const std::string& text,
+                                                   const std::string& initial) {
+    return next(prompts_, {kind, title, text, parent, {}, initial}).value_or(std::nullopt);
+}
+
+bool ScriptedDialogs::run_modal(QDialog& dialog) {
+    const auto act = next(
+        modals_,
+        {DialogKind::Modal, dialog.windowTitle().toStdString(), {}, dialog.parentWidget(), {}, {}});
+    const bool confirmed = act && (*act)(dialog);
+    // accept() and reject() run the dialog's own confirm and cancel handling.
+    if (confirmed) {
+        dialog.accept();
+    } else {
+        dialog.reject();
+    }
+    return confirmed;
+}
+
+}  // namespace rwd

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+
+#include "common/ui/dialogs.h"
+
+namespace rwd {
+
+// Dialogs for tests: answers are queued in advance and everything shown is recorded.
+// A file dialog, prompt or modal dialog that finds its queue empty is recorded in
+// unexpected() as well and answered as cancelled.
+class ScriptedDialogs : public Dialogs {
+  public:
+    struct Shown {
+        DialogKind kind;
+        std::string title;
+        std::string text;  // message or prompt text; empty for file and modal dialogs
+        QWidget* parent;
+        std::string filters;  // file dialogs: the Qt filter text
+        std::string initial;  // save dialog: proposed name; prompts: text in the entry
+    };
+
+    // The next open or save dialog picks this path (nothing: cancelled).
+    void answer_file(std::optional<std::string> path);
+    // The next showing of a number prompt gets this text typed (nothing: cancelled).
+    void answer_prompt(std::optional<std::string> typed);
+    // The next modal dialog is confirmed or cancelled.
+    void answer_modal(bool confirm);
+    // The next modal dialog is handed to act, which may fill its fields; it is then
+    // confirmed when act returns true, cancelled otherwise.
+    void fill_modal(std::function<bool(QDialog&)> act);
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    const std::vector<Shown>& unexpected() const { return unexpected_; }
+    // Answers still queued, which the code under test never asked for.
+    std::size_t unused_answers() const;
+
+    void error(QWidget* parent, const std::string& title, const std::string& text) override;
+    void warning(QWidget* parent, const std::string& title, const std::string& text) override;
+    void information(QWidget* parent, const std::string& title, const std::string& text) override;
+    std::optional<std::string> open_file(QWidget* parent, const std::string& title,
+                                         const std::vector<FileFilter>& filters) override;
+    bool run_modal(QDialog& dialog) override;
+
+  protected:
+    std::optional<std::string> choose_save_path(QWidget* parent, const std::string& title,
+                                                const std::vector<FileFilter>& filters,
+                                                const std::string& default_extension,
+                                                const std::string& initial_name) override;
+    std::optional<std::string> prompt(QWidget* parent, DialogKind kind, const std::string& title,
+                                      const std::string& text, const std::string& initial) override;
+
+  private:
+    template <typename T>
+    std::optional<T> next(std::deque<T>& queue, Shown shown);
+
+    std::deque<std::optional<std::string>> files_;
+    std::deque<std::optional<std::string>> prompts_;
+    std::deque<std::function<bool(QDialog&)>> modals_;
+    std::vector<Shown> shown_;
+    std::vector<Shown> unexpected_;
+};
+
+}  // namespace rwd

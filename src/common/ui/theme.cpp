@@ -1,0 +1,246 @@
+#include "common/ui/theme.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <array>
+
+namespace rwd {
+namespace {
+
+struct RoleColor {
+    ColorRole role;
+    const char* hex;
+    // Text drawn on the role's colour: white, except on the pale "light".
+    const char* on_hex;
+};
+
+constexpr std::array<RoleColor, 7> kRoles{{
+    {ColorRole::Primary, "#4c9be8", "#ffffff"},
+    {ColorRole::Secondary, "#4e5d6c", "#ffffff"},
+    {ColorRole::Success, "#5cb85c", "#ffffff"},
+    {ColorRole::Info, "#5bc0de", "#ffffff"},
+    {ColorRole::Warning, "#f0ad4e", "#ffffff"},
+    {ColorRole::Danger, "#d9534f", "#ffffff"},
+    {ColorRole::Light, "#abb6c2", "#20374c"},
+}};
+
+constexpr const char* kBackground = "#2b3e50";
+constexpr const char* kForeground = "#ffffff";
+constexpr const char* kInputBackground = "#32465a";
+constexpr const char* kInputForeground = "#ebebeb";
+constexpr const char* kSelection = "#526170";
+constexpr const char* kDark = "#20374c";
+constexpr const char* kSidebar = "#1a252f";
+constexpr const char* kSidebarCaption = "#5dade2";
+constexpr const char* kHint = "#808080";
+constexpr const char* kDisabledText = "#7f8c99";
+
+QString lighter(const char* hex, int percent) {
+    return QColor(hex).lighter(percent).name();
+}
+
+QString role_rules(const RoleColor& rc) {
+    const QString name = QString::fromUtf8(role_name(rc.role).data());
+    const QString c = rc.hex;
+    const QString on = rc.on_hex;
+    const QString hover = lighter(rc.hex, 115);
+    const QString sel = QStringLiteral("[rwdRole=\"%1\"]").arg(name);
+    QString css;
+    css += QStringLiteral("*%1 { color: %2; }\n").arg(sel, c);
+    css += QStringLiteral("QLabel%1[rwdInverse=\"true\"] { background-color: %2; color: %3; }\n")
+               .arg(sel, c, on);
+    css += QStringLiteral(
+               "QPushButton%1[rwdLook=\"solid\"] { background-color: %2; color: %3;"
+               " border: 2px outset %4; }\n"
+               "QPushButton%1[rwdLook=\"solid\"]:hover { background-color: %4; }\n"
+               "QPushButton%1[rwdLook=\"solid\"]:pressed { border-style: inset; }\n")
+               .arg(sel, c, on, hover);
+    css += QStringLiteral(
+               "QPushButton%1[rwdLook=\"outline\"] { background-color: transparent; color: %2;"
+               " border: 2px solid %2; }\n"
+               "QPushButton%1[rwdLook=\"outline\"]:hover { background-color: %2; color: %3; }\n")
+               .arg(sel, c, on);
+    css += QStringLiteral(
+               "QPushButton%1[rwdLook=\"link\"] { background-color: transparent; color: %2;"
+               " border: none; }\n"
+               "QPushButton%1[rwdLook=\"link\"]:hover { color: %3; text-decoration: underline; }\n")
+               .arg(sel, c, hover);
+    css += QStringLiteral(
+               "QGroupBox%1 { border-color: %2; }\n"
+               "QGroupBox%1::title { color: %2; }\n")
+               .arg(sel, c);
+    return css;
+}
+
+QString style_sheet() {
+    QString css =
+        QStringLiteral(
+            // The suite-wide button: raised relief with a 2-pixel border.
+            "QPushButton { background-color: %1; color: %2; border: 2px outset %3;"
+            " padding: 4px 12px; }\n"
+            "QPushButton:hover { background-color: %3; }\n"
+            "QPushButton:pressed { border-style: inset; }\n"
+            "QPushButton:disabled { color: %4; }\n"
+            "QGroupBox { border: 1px solid %5; border-radius: 4px; margin-top: 1.2em;"
+            " padding: 0.4em 4px 4px 4px; }\n"
+            "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+            " left: 8px; padding: 0 4px; }\n")
+            .arg("#4e5d6c", kForeground, lighter("#4e5d6c", 125), kDisabledText, kSelection);
+    for (const RoleColor& rc : kRoles)
+        css += role_rules(rc);
+    css += QStringLiteral(
+               "*[rwdLook=\"sidebar\"] { background-color: %1; }\n"
+               "QLabel[rwdLook=\"sidebar\"] { color: %2; }\n"
+               "QLabel[rwdLook=\"sidebar-caption\"] { background-color: %1; color: %3; }\n"
+               "QLabel[rwdLook=\"hint\"] { color: %4; }\n")
+               .arg(kSidebar, kForeground, kSidebarCaption, kHint);
+    return css;
+}
+
+QPalette dark_palette() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(kBackground));
+    p.setColor(QPalette::WindowText, QColor(kForeground));
+    p.setColor(QPalette::Base, QColor(kInputBackground));
+    p.setColor(QPalette::AlternateBase, QColor(kBackground));
+    p.setColor(QPalette::Text, QColor(kInputForeground));
+    p.setColor(QPalette::PlaceholderText, QColor("#abb6c2"));
+    p.setColor(QPalette::Button, QColor("#4e5d6c"));
+    p.setColor(QPalette::ButtonText, QColor(kForeground));
+    p.setColor(QPalette::BrightText, QColor("#ffc107"));
+    p.setColor(QPalette::Highlight, QColor(kSelection));
+    p.setColor(QPalette::HighlightedText, QColor(kForeground));
+    p.setColor(QPalette::ToolTipBase, QColor(kDark));
+    p.setColor(QPalette::ToolTipText, QColor(kForeground));
+    p.setColor(QPalette::Link, QColor("#4c9be8"));
+    p.setColor(QPalette::Light, QColor("#4e5d6c"));
+    p.setColor(QPalette::Midlight, QColor("#3c4d5e"));
+    p.setColor(QPalette::Mid, QColor(kDark));
+    p.setColor(QPalette::Dark, QColor(kSidebar));
+    p.setColor(QPalette::Shadow, QColor("#111111"));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, role, QColor(kDisabledText));
+    }
+    return p;
+}
+
+// Style sheet rules are keyed on properties, so a changed property takes effect only
+// once the widget is polished again.
+void restyle(QWidget* widget) {
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+void set_look(QWidget* widget, const char* look) {
+    widget->setProperty("rwdLook", look);
+    restyle(widget);
+}
+
+}  // namespace
+
+std::string_view role_name(ColorRole role) {
+    switch (role) {
+        case ColorRole::None:
+            return "none";
+        case ColorRole::Primary:
+            return "primary";
+        case ColorRole::Secondary:
+            return "secondary";
+        case ColorRole::Success:
+            return "success";
+        case ColorRole::Info:
+            return "info";
+        case ColorRole::Warning:
+            return "warning";
+        case ColorRole::Danger:
+            return "danger";
+        case ColorRole::Light:
+            return "light";
+    }
+    return "none";
+}
+
+void apply_theme(QApplication& app) {
+    // Fusion honours the palette fully, so inputs and scroll bars follow the dark theme.
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setPalette(dark_palette());
+    app.setFont(theme_font(FontFamily::Helvetica, 10));
+    app.setStyleSheet(style_sheet());
+}
+
+void set_role(QWidget* widget, ColorRole role) {
+    widget->setProperty("rwdRole", role_name(role).data());
+    widget->setProperty("rwdInverse", false);
+    restyle(widget);
+}
+
+void set_inverse_role(QLabel* label, ColorRole role) {
+    label->setProperty("rwdRole", role_name(role).data());
+    label->setProperty("rwdInverse", true);
+    restyle(label);
+}
+
+void style_button(QPushButton* button, ColorRole role, ButtonLook look) {
+    button->setProperty("rwdRole", role_name(role).data());
+    switch (look) {
+        case ButtonLook::Solid:
+            button->setProperty("rwdLook", "solid");
+            break;
+        case ButtonLook::Outline:
+            button->setProperty("rwdLook", "outline");
+            break;
+        case ButtonLook::Link:
+            button->setProperty("rwdLook", "link");
+            button->setCursor(Qt::PointingHandCursor);
+            break;
+    }
+    restyle(button);
+}
+
+void style_titled_frame(QGroupBox* frame, ColorRole role) {
+    set_role(frame, role);
+}
+
+void style_sidebar_frame(QWidget* frame) {
+    // A plain QWidget draws a style sheet background only when asked to.
+    frame->setAttribute(Qt::WA_StyledBackground, true);
+    set_look(frame, "sidebar");
+}
+
+void style_sidebar_label(QLabel* label) {
+    label->setFont(theme_font(FontFamily::Helvetica, 12));
+    set_look(label, "sidebar");
+}
+
+void style_sidebar_caption(QLabel* label) {
+    label->setFont(theme_font(FontFamily::Helvetica, 12, true));
+    set_look(label, "sidebar-caption");
+}
+
+void style_hint(QLabel* label) {
+    set_look(label, "hint");
+}
+
+QFont theme_font(FontFamily family, int points, bool bold, bool italic) {
+    QFont font;
+    if (family == FontFamily::Consolas) {
+        font.setFamilies({"Consolas", "DejaVu Sans Mono", "Liberation Mono"});
+        font.setStyleHint(QFont::Monospace);
+    } else {
+        font.setFamilies({"Helvetica", "Liberation Sans", "DejaVu Sans"});
+        font.setStyleHint(QFont::SansSerif);
+    }
+    font.setPointSize(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+}  // namespace rwd

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFont>
+#include <string_view>
+
+class QApplication;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace rwd {
+
+// Semantic colours of the dark theme. Widgets ask for a role, never for a colour.
+enum class ColorRole { None, Primary, Secondary, Success, Info, Warning, Danger, Light };
+
+enum class ButtonLook { Solid, Outline, Link };
+
+// Helvetica falls back to a sans face, Consolas to a monospace face.
+enum class FontFamily { Helvetica, Consolas };
+
+// The role's name as stored in a widget's "rwdRole" property ("danger", "none", ...).
+std::string_view role_name(ColorRole role);
+
+// Palette, default font and the one style sheet that draws every role and look.
+void apply_theme(QApplication& app);
+
+// Text in the role's colour (labels, check boxes, drop-down lists...).
+void set_role(QWidget* widget, ColorRole role);
+
+// The role's colour as background, with light text.
+void set_inverse_role(QLabel* label, ColorRole role);
+
+void style_button(QPushButton* button, ColorRole role, ButtonLook look);
+
+// Border and title in the role's colour.
+void style_titled_frame(QGroupBox* frame, ColorRole role);
+
+// The sidebar's darker background for a frame and its labels (white Helvetica 12).
+void style_sidebar_frame(QWidget* frame);
+void style_sidebar_label(QLabel* label);
+// A section caption of the sidebar: sidebar label, bold, in the caption blue.
+void style_sidebar_caption(QLabel* label);
+// A hint in plain grey text.
+void style_hint(QLabel* label);
+
+QFont theme_font(FontFamily family, int points, bool bold = false, bool italic = false);
+
+}  // namespace rwd

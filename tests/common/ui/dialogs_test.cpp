@@ -1,0 +1,260 @@
+#include "common/ui/dialogs.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "common/ui/confirm_dialog.h"
+#include "common/ui/dialogs_fixture.h"
+#include "common/ui/qt_dialogs.h"
+
+namespace rwd {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+TEST_F(DialogsTest, BoxesAreRecordedInOrderWithTheirParent) {
+    QWidget window;
+    dialogs().warning(&window, "Attenzione", "Devi prima caricare un file Excel.");
+    dialogs().error(nullptr, "Errore", "Impossibile leggere il file:\nrotto");
+    dialogs().information(&window, "Successo", "File salvato correttamente:\n/tmp/a.xlsx");
+
+    EXPECT_THAT(
+        scripted_.shown(),
+        ElementsAre(
+            WasShown(DialogKind::Warning, "Attenzione", "Devi prima caricare un file Excel."),
+            WasShown(DialogKind::Error, "Errore", "Impossibile leggere il file:\nrotto"),
+            WasShown(DialogKind::Information, "Successo",
+                     "File salvato correttamente:\n/tmp/a.xlsx")));
+    EXPECT_EQ(scripted_.shown()[0].parent, &window);
+    EXPECT_EQ(scripted_.shown()[1].parent, nullptr);
+}
+
+TEST_F(DialogsTest, FileDialogsTakeQueuedAnswersInOrder) {
+    scripted_.answer_file("/dati/ingresso.xlsx");
+    scripted_.answer_file(std::nullopt);
+    scripted_.answer_file("/dati/uscita");
+    scripted_.answer_file("/dati/uscita.csv");
+    const std::vector<FileFilter> excel{{"Excel files", "*.xlsx *.xls"}};
+
+    EXPECT_EQ(dialogs().open_file(nullptr, "", excel), "/dati/ingresso.xlsx");
+    EXPECT_EQ(dialogs().open_file(nullptr, "", excel), std::nullopt);
+    EXPECT_EQ(dialogs().save_file(nullptr, "Salva", {{"Excel files", "*.xlsx"}}, ".xlsx", "dati"),
+              "/dati/uscita.xlsx");
+    EXPECT_EQ(dialogs().save_file(nullptr, "Salva", {{"Excel files", "*.xlsx"}}),
+              "/dati/uscita.csv");
+
+    const auto& shown = scripted_.shown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_THAT(shown[0], WasShown(DialogKind::OpenFile, ""));
+    EXPECT_EQ(shown[0].filters, "Excel files (*.xlsx *.xls)");
+    EXPECT_THAT(shown[2], WasShown(DialogKind::SaveFile, "Salva"));
+    EXPECT_EQ(shown[2].filters, "Excel files (*.xlsx)");
+    EXPECT_EQ(shown[2].initial, "dati");
+}
+
+TEST_F(DialogsTest, IntegerPromptAsksAgainUntilValid) {
+    scripted_.answer_prompt("abc");
+    scripted_.answer_prompt("-1");
+    scripted_.answer_prompt(" 4 ");
+    QWidget window;
+
+    EXPECT_EQ(dialogs().ask_integer(&window, "Gap TTD", "Inserisci gapTTD in giorni:", 0), 4);
+
+    const auto& shown = scripted_.shown();
+    EXPECT_THAT(
+        shown,
+        ElementsAre(
+            WasShown(DialogKind::Integer, "Gap TTD", "Inserisci gapTTD in giorni:"),
+            WasShown(DialogKind::Warning, "Valore non valido", "Non è un numero intero.\nRiprova."),
+            WasShown(DialogKind::Integer, "Gap TTD", "Inserisci gapTTD in giorni:"),
+            WasShown(DialogKind::Warning, "Valore troppo piccolo",
+                     "Il valore minimo consentito è 0.\nRiprova."),
+            WasShown(DialogKind::Integer, "Gap TTD", "Inserisci gapTTD in giorni:")));
+    // Each new showing starts from what the user typed before.
+    EXPECT_EQ(shown[0].initial, "");
+    EXPECT_EQ(shown[2].initial, "abc");
+    EXPECT_EQ(shown[4].initial, "-1");
+    for (const auto& s : shown)
+        EXPECT_EQ(s.parent, &window);
+}
+
+TEST_F(DialogsTest, CancelAfterARefusalEndsThePrompt) {
+    scripted_.answer_prompt("2.5");
+    scripted_.answer_prompt(std::nullopt);
+
+    EXPECT_EQ(dialogs().ask_integer(nullptr, "Imposta soglia", "Valore:", 1, 30), std::nullopt);
+    ASSERT_EQ(scripted_.shown().size(), 3u);
+    EXPECT_EQ(scripted_.shown()[0].initial, "30");
+}
+
+TEST_F(DialogsTest, RealPromptShowsPresetAndRefusesBelowMinimum) {
+    scripted_.answer_prompt("28");
+    scripted_.answer_prompt("-3");
+    scripted_.answer_prompt("28.5");
+
+    EXPECT_EQ(dialogs().ask_real(nullptr, "Lunghezza ciclo", "Giorni:", 0, 28.0), 28.0);
+    EXPECT_EQ(dialogs().ask_real(nullptr, "Lunghezza ciclo", "Giorni:", 0, 30.25), 28.5);
+
+    const auto& shown = scripted_.shown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_THAT(shown[0], WasShown(DialogKind::Real, "Lunghezza ciclo", "Giorni:"));
+    EXPECT_EQ(shown[0].initial, "28");
+    EXPECT_EQ(shown[1].initial, "30.25");
+    EXPECT_THAT(shown[2], WasShown(DialogKind::Warning, "Valore troppo piccolo",
+                                   "Il valore minimo consentito è 0.\nRiprova."));
+}
+
+TEST(ScriptedDialogs, UnansweredDialogsAreCancelledAndReported) {
+    ScriptedDialogs scripted;
+    QDialog dialog;
+    dialog.setWindowTitle("Chiusura analisi");
+
+    EXPECT_EQ(scripted.open_file(nullptr, "Apri", {}), std::nullopt);
+    EXPECT_EQ(scripted.ask_integer(nullptr, "Gap", "Giorni:", 0), std::nullopt);
+    EXPECT_FALSE(scripted.run_modal(dialog));
+    scripted.error(nullptr, "Errore", "boxes need no answer");
+
+    EXPECT_THAT(scripted.unexpected(),
+                ElementsAre(WasShown(DialogKind::OpenFile, "Apri"),
+                            WasShown(DialogKind::Integer, "Gap", "Giorni:"),
+                            WasShown(DialogKind::Modal, "Chiusura analisi")));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST(ScriptedDialogs, UnusedAnswersAreCounted) {
+    ScriptedDialogs scripted;
+    scripted.answer_file("/a.xlsx");
+    scripted.answer_prompt("1");
+    scripted.answer_modal(true);
+    EXPECT_EQ(scripted.unused_answers(), 3u);
+    EXPECT_TRUE(scripted.open_file(nullptr, "", {}).has_value());
+    EXPECT_EQ(scripted.unused_answers(), 2u);
+}
+
+TEST_F(DialogsTest, ModalDialogIsFilledThenConfirmedOrCancelled) {
+    QWidget window;
+    ConfirmDialog dialog(&window, "Chiusura analisi");
+    auto* day = new QLineEdit(dialog.body());
+    QString seen_on_accept;
+    QObject::connect(&dialog, &QDialog::accepted, [&] { seen_on_accept = day->text(); });
+
+    scripted_.fill_modal([](QDialog& d) {
+        d.findChild<QLineEdit*>()->setText("05");
+        return true;
+    });
+    scripted_.answer_modal(false);
+
+    EXPECT_TRUE(dialogs().run_modal(dialog));
+    EXPECT_EQ(seen_on_accept, "05");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialogs().run_modal(dialog));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    EXPECT_THAT(scripted_.shown(), ElementsAre(WasShown(DialogKind::Modal, "Chiusura analisi"),
+                                               WasShown(DialogKind::Modal, "Chiusura analisi")));
+    EXPECT_EQ(scripted_.shown()[0].parent, &window);
+}
+
+TEST(ConfirmDialog, ButtonsConfirmAndCancel) {
+    ConfirmDialog dialog(nullptr, "Titolo");
+    auto* box = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->button(QDialogButtonBox::Cancel)->text(), "Annulla");
+    EXPECT_TRUE(dialog.isModal());
+
+    box->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    box->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST(ScopedDialogs, OverridesOnlyWhileAlive) {
+    Dialogs* before = &dialogs();
+    {
+        ScriptedDialogs scripted;
+        ScopedDialogs scope(scripted);
+        EXPECT_EQ(&dialogs(), &scripted);
+    }
+    EXPECT_EQ(&dialogs(), before);
+    EXPECT_NE(dynamic_cast<QtDialogs*>(before), nullptr);
+}
+
+// Acts on the real modal dialogs, one step per dialog shown, from the event loop that
+// the dialog itself runs. Anything left open after the script is closed, so a test
+// cannot hang.
+class ModalDriver {
+  public:
+    explicit ModalDriver(std::vector<std::function<void(QWidget*)>> steps)
+        : steps_(std::move(steps)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        timer_.start(10);
+    }
+    bool done() const { return next_ == steps_.size(); }
+
+  private:
+    void tick() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        if (done()) {
+            ADD_FAILURE() << "unexpected modal " << modal->metaObject()->className();
+            modal->close();
+            return;
+        }
+        steps_[next_++](modal);
+    }
+
+    std::vector<std::function<void(QWidget*)>> steps_;
+    std::size_t next_ = 0;
+    QTimer timer_;
+};
+
+TEST(QtDialogs, IntegerPromptRefusesWithABoxAndAsksAgain) {
+    QtDialogs qt;
+    QString second_initial;
+    ModalDriver driver({
+        [](QWidget* w) {
+            auto* input = qobject_cast<QInputDialog*>(w);
+            ASSERT_NE(input, nullptr);
+            EXPECT_EQ(input->windowTitle(), "Gap TTD");
+            EXPECT_EQ(input->labelText(), "Giorni:");
+            input->setTextValue("abc");
+            input->accept();
+        },
+        [](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), "Non è un numero intero.\nRiprova.");
+            box->accept();
+        },
+        [&](QWidget* w) {
+            auto* input = qobject_cast<QInputDialog*>(w);
+            ASSERT_NE(input, nullptr);
+            second_initial = input->textValue();
+            input->setTextValue("7");
+            input->accept();
+        },
+    });
+
+    EXPECT_EQ(qt.ask_integer(nullptr, "Gap TTD", "Giorni:", 0), 7);
+    EXPECT_TRUE(driver.done());
+    EXPECT_EQ(second_initial, "abc");
+}
+
+TEST(QtDialogs, CancelledPromptGivesNothing) {
+    QtDialogs qt;
+    ModalDriver driver({[](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); }});
+    EXPECT_EQ(qt.ask_real(nullptr, "Ciclo", "Giorni:", 0, 28.0), std::nullopt);
+    EXPECT_TRUE(driver.done());
+}
+
+}  // namespace
+}  // namespace rwd
