@@ -1,7 +1,6 @@
 target_sources(rwd_data PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/workbook_reader.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/xlsx/first_sheet_reader.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/xlsx/iso_datetime.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/xlsx/number_format.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/xlsx/ooxml_escape.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/xlsx/shared_strings_reader.cpp

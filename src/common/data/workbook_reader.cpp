@@ -7,17 +7,13 @@
 #include <filesystem>
 
 #include "common/data/error.h"
+#include "common/data/path.h"
 #include "common/data/xlsx/first_sheet_reader.h"
 #include "common/data/xlsx/part_error.h"
 #include "common/data/xlsx/zip_archive.h"
 
 namespace rwd {
 namespace {
-
-std::string base_name(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool has_xlsx_extension(const std::string& name) {
     const std::size_t dot = name.rfind('.');

@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "common/data/xlsx/iso_datetime.h"
+#include "common/data/date_coercion.h"
+
 #include "common/data/xlsx/ooxml_escape.h"
 #include "common/data/xlsx/part_error.h"
 
@@ -144,10 +145,12 @@ TableBuilder::Value TableBuilder::decode(const ScannedCell& cell) {
         case CellType::Error:
             return {};
         case CellType::IsoDate: {
-            const std::string_view v = trim_xml_spaces(cell.value);
+            std::string_view v = trim_xml_spaces(cell.value);
             if (v.empty())
                 return {};
-            const auto date = parse_iso_datetime(v);
+            if (v.ends_with('Z'))
+                v.remove_suffix(1);
+            const auto date = try_parse_date_text(v);
             if (!date)
                 bad_value(cell, "data non valida");
             return {Kind::DateTime, date->micros()};
