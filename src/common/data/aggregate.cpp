@@ -1,7 +1,9 @@
 #include "common/data/aggregate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <compare>
+#include <numeric>
 #include <string>
 
 #include "common/data/error.h"
@@ -73,42 +75,41 @@ std::string not_a_number(const Column& values, std::size_t r, Aggregate op,
            std::string(kind_name(values.kind(r))) + ") non è un numero";
 }
 
-Column sums(const Column& values, Aggregate op, const std::vector<std::uint32_t>& group_of_row,
-            std::size_t groups, std::string_view column_name) {
-    std::vector<NumberSum> acc(groups);
-    for (std::size_t r = 0; r < values.size(); ++r) {
-        const std::uint32_t g = group_of_row[r];
-        if (g == KeyIndex::kNone || values.is_missing(r))
-            continue;
-        NumberSum& s = acc[g];
-        switch (values.kind(r)) {
-            case Kind::Integer:
-            case Kind::Boolean: {
-                const std::int64_t v = values.integer(r);
-                std::int64_t total;
-                if (__builtin_add_overflow(s.integer, v, &total)) {
-                    // Past 64 bits the total goes on as a real.
-                    s.real.add(static_cast<double>(s.integer));
-                    s.real.add(static_cast<double>(v));
-                    s.integer = 0;
-                    s.is_real = true;
-                } else {
-                    s.integer = total;
-                }
-                break;
-            }
-            case Kind::Real:
-                s.real.add(values.real(r));
-                s.is_real = true;
-                break;
-            default:
-                throw Error(not_a_number(values, r, op, column_name));
-        }
-        ++s.count;
-    }
+Column sums(const Column& values, Aggregate op, const RowGroups& groups,
+            std::string_view column_name) {
     Column out(values.pool());
-    out.reserve(groups);
-    for (const NumberSum& s : acc) {
+    out.reserve(groups.count());
+    for (std::size_t g = 0; g < groups.count(); ++g) {
+        NumberSum s;
+        for (std::size_t i = groups.start[g]; i < groups.start[g + 1]; ++i) {
+            const std::size_t r = groups.rows[i];
+            switch (values.kind(r)) {
+                case Kind::Missing:
+                    continue;
+                case Kind::Integer:
+                case Kind::Boolean: {
+                    const std::int64_t v = values.integer(r);
+                    std::int64_t total;
+                    if (__builtin_add_overflow(s.integer, v, &total)) {
+                        // Past 64 bits the total goes on as a real.
+                        s.real.add(static_cast<double>(s.integer));
+                        s.real.add(static_cast<double>(v));
+                        s.integer = 0;
+                        s.is_real = true;
+                    } else {
+                        s.integer = total;
+                    }
+                    break;
+                }
+                case Kind::Real:
+                    s.real.add(values.real(r));
+                    s.is_real = true;
+                    break;
+                default:
+                    throw Error(not_a_number(values, r, op, column_name));
+            }
+            ++s.count;
+        }
         if (op == Aggregate::Sum) {
             if (s.is_real) {
                 out.push_real(s.total());
@@ -125,87 +126,88 @@ Column sums(const Column& values, Aggregate op, const std::vector<std::uint32_t>
 }
 
 // Min, Max and First: the row that holds each group's result.
-Column chosen_rows(const Column& values, Aggregate op,
-                   const std::vector<std::uint32_t>& group_of_row, std::size_t groups) {
-    std::vector<std::size_t> best(groups, kNoRow);
-    for (std::size_t r = 0; r < values.size(); ++r) {
-        const std::uint32_t g = group_of_row[r];
-        if (g == KeyIndex::kNone || values.is_missing(r))
-            continue;
-        std::size_t& b = best[g];
-        if (b == kNoRow) {
-            b = r;
-        } else if (op == Aggregate::Max) {
-            if (compare_rows(values, r, b) > 0)
-                b = r;
-        } else if (op == Aggregate::Min) {
-            if (compare_rows(values, r, b) < 0)
-                b = r;
-        }
-    }
+Column chosen_rows(const Column& values, Aggregate op, const RowGroups& groups) {
     Column out(values.pool());
-    out.reserve(groups);
-    for (const std::size_t b : best) {
-        if (b == kNoRow) {
+    out.reserve(groups.count());
+    for (std::size_t g = 0; g < groups.count(); ++g) {
+        std::size_t best = kNoRow;
+        for (std::size_t i = groups.start[g]; i < groups.start[g + 1]; ++i) {
+            const std::size_t r = groups.rows[i];
+            if (values.is_missing(r))
+                continue;
+            if (best == kNoRow) {
+                best = r;
+                if (op == Aggregate::First)
+                    break;
+            } else if (op == Aggregate::Max ? compare_rows(values, r, best) > 0
+                                            : compare_rows(values, r, best) < 0) {
+                best = r;
+            }
+        }
+        if (best == kNoRow) {
             out.push_missing();
         } else {
-            out.push_from(values, b);
+            out.push_from(values, best);
         }
     }
     return out;
 }
 
-Column counts(const Column& values, Aggregate op, const std::vector<std::uint32_t>& group_of_row,
-              std::size_t groups) {
-    std::vector<std::int64_t> n(groups, 0);
-    KeyIndex seen;
-    for (std::size_t r = 0; r < values.size(); ++r) {
-        const std::uint32_t g = group_of_row[r];
-        if (g == KeyIndex::kNone)
-            continue;
-        if (op == Aggregate::Size) {
-            ++n[g];
-        } else if (!values.is_missing(r)) {
-            if (op == Aggregate::Count) {
-                ++n[g];
-            } else {
-                const CellKey key = cell_key(values, r);
-                // Family fits in 3 bits below the 32-bit group.
-                if (seen.insert((std::uint64_t{g} << 3) | key.family, key.value).second)
-                    ++n[g];
-            }
-        }
-    }
+Column counts(const Column& values, Aggregate op, const RowGroups& groups) {
+    const ValueIds ids = op == Aggregate::DistinctCount ? value_ids(values) : ValueIds{};
+    std::vector<std::uint32_t> seen;
     Column out(values.pool());
-    out.reserve(groups);
-    for (const std::int64_t v : n)
-        out.push_integer(v);
+    out.reserve(groups.count());
+    for (std::size_t g = 0; g < groups.count(); ++g) {
+        const std::size_t from = groups.start[g];
+        const std::size_t to = groups.start[g + 1];
+        std::size_t n = 0;
+        if (op == Aggregate::Size) {
+            n = to - from;
+        } else if (op == Aggregate::Count) {
+            for (std::size_t i = from; i < to; ++i)
+                n += values.is_missing(groups.rows[i]) ? 0 : 1;
+        } else {
+            seen.clear();
+            for (std::size_t i = from; i < to; ++i) {
+                const std::uint32_t id = ids.of_row[groups.rows[i]];
+                if (id != KeyIndex::kNone)
+                    seen.push_back(id);
+            }
+            std::sort(seen.begin(), seen.end());
+            n = static_cast<std::size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
+        }
+        out.push_integer(static_cast<std::int64_t>(n));
+    }
     return out;
 }
 
 }  // namespace
 
-Column aggregate(const Column& values, Aggregate op, const std::vector<std::uint32_t>& group_of_row,
-                 std::size_t groups, std::string_view column_name) {
+Column aggregate(const Column& values, Aggregate op, const RowGroups& groups,
+                 std::string_view column_name) {
     switch (op) {
         case Aggregate::Sum:
         case Aggregate::Mean:
-            return sums(values, op, group_of_row, groups, column_name);
+            return sums(values, op, groups, column_name);
         case Aggregate::Min:
         case Aggregate::Max:
         case Aggregate::First:
-            return chosen_rows(values, op, group_of_row, groups);
+            return chosen_rows(values, op, groups);
         case Aggregate::DistinctCount:
         case Aggregate::Count:
         case Aggregate::Size:
-            return counts(values, op, group_of_row, groups);
+            return counts(values, op, groups);
     }
     throw Error("statistica sconosciuta");
 }
 
 Cell aggregate_column(const Column& values, Aggregate op, std::string_view column_name) {
-    const std::vector<std::uint32_t> one_group(values.size(), 0);
-    return aggregate(values, op, one_group, 1, column_name).cell(0);
+    RowGroups all;
+    all.rows.resize(values.size());
+    std::iota(all.rows.begin(), all.rows.end(), std::size_t{0});
+    all.start.push_back(values.size());
+    return aggregate(values, op, all, column_name).cell(0);
 }
 
 }  // namespace rwd

@@ -20,10 +20,17 @@ namespace rwd {
 // every row, missing or not.
 enum class Aggregate { Min, Max, Sum, Mean, DistinctCount, First, Count, Size };
 
-// One cell per group: group_of_row[r] is row r's group (KeyIndex::kNone: in no
-// group). `column_name` names the column in error descriptions.
-Column aggregate(const Column& values, Aggregate op, const std::vector<std::uint32_t>& group_of_row,
-                 std::size_t groups, std::string_view column_name = {});
+// Rows split into groups: group g holds rows[start[g]] up to, not including,
+// rows[start[g + 1]].
+struct RowGroups {
+    std::vector<std::size_t> rows;
+    std::vector<std::size_t> start{0};
+    std::size_t count() const { return start.size() - 1; }
+};
+
+// One cell per group. `column_name` names the column in error descriptions.
+Column aggregate(const Column& values, Aggregate op, const RowGroups& groups,
+                 std::string_view column_name = {});
 
 // The statistic over the whole column.
 Cell aggregate_column(const Column& values, Aggregate op, std::string_view column_name = {});

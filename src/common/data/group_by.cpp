@@ -1,7 +1,6 @@
 #include "common/data/group_by.h"
 
 #include "common/data/error.h"
-#include "common/data/key_index.h"
 #include "common/data/value_ids.h"
 
 namespace rwd {
@@ -36,47 +35,45 @@ Table group_by(const Table& table, const std::vector<std::size_t>& keys,
 
     // Sorting the grouped rows by every key puts each group's rows together,
     // groups in key order and rows in table order within a group.
-    std::vector<ValueIds> ids;
-    ids.reserve(keys.size());
     std::vector<std::size_t> order;
     for (std::size_t r = 0; r < rows; ++r) {
         if (grouped[r])
             order.push_back(r);
     }
+    std::vector<ValueIds> ids;
+    ids.reserve(keys.size());
+    std::vector<std::uint32_t> bucket(rows, 0);
+    std::vector<std::size_t> scratch;
     for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
         const Column& col = table.column(*k);
         ids.push_back(value_ids(col, &grouped));
         const std::vector<std::uint32_t> rank = value_ranks(col, ids.back());
-        std::vector<std::uint32_t> bucket(rows, 0);
         for (const std::size_t r : order)
             bucket[r] = rank[ids.back().of_row[r]];
-        stable_bucket_sort(order, bucket, rank.size());
+        stable_bucket_sort(order, bucket, rank.size(), scratch);
     }
 
-    std::vector<std::uint32_t> group_of_row(rows, KeyIndex::kNone);
-    std::vector<std::size_t> first_rows;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const std::size_t r = order[i];
-        bool same = i > 0;
-        for (std::size_t k = 0; same && k < ids.size(); ++k) {
-            same = ids[k].of_row[r] == ids[k].of_row[order[i - 1]];
+    RowGroups groups;
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        for (const ValueIds& key : ids) {
+            if (key.of_row[order[i]] != key.of_row[order[i - 1]]) {
+                groups.start.push_back(i);
+                break;
+            }
         }
-        if (!same)
-            first_rows.push_back(r);
-        group_of_row[r] = static_cast<std::uint32_t>(first_rows.size() - 1);
     }
+    if (!order.empty())
+        groups.start.push_back(order.size());
+    groups.rows = std::move(order);
 
+    // A key's cell is that of its group's first row.
     Table out(table.pool());
     for (const std::size_t k : keys) {
-        Column key = out.new_column();
-        key.reserve(first_rows.size());
-        for (const std::size_t r : first_rows)
-            key.push_from(table.column(k), r);
-        out.add_column(table.name(k), std::move(key));
+        out.add_column(table.name(k), aggregate(table.column(k), Aggregate::First, groups));
     }
     for (const Aggregation& a : aggregations) {
-        out.add_column(a.name, aggregate(table.column(a.column), a.op, group_of_row,
-                                         first_rows.size(), table.name_text(a.column)));
+        out.add_column(a.name,
+                       aggregate(table.column(a.column), a.op, groups, table.name_text(a.column)));
     }
     return out;
 }

@@ -12,20 +12,20 @@ namespace {
 
 // One pass of a least-significant-key-first sort: counting sort is stable, so
 // sorting by the last key first leaves the rows ordered by all keys.
-void sort_by(std::vector<std::size_t>& order, const Column& column, bool ascending) {
-    const ValueIds ids = value_ids(column);
+void sort_by(std::vector<std::size_t>& order, std::vector<std::size_t>& scratch,
+             const Column& column, bool ascending) {
+    ValueIds ids = value_ids(column);
     const std::vector<std::uint32_t> rank = value_ranks(column, ids);
     const auto distinct = static_cast<std::uint32_t>(rank.size());
-    std::vector<std::uint32_t> bucket(column.size());
-    for (std::size_t r = 0; r < column.size(); ++r) {
-        const std::uint32_t id = ids.of_row[r];
-        if (id == KeyIndex::kNone) {
-            bucket[r] = distinct;
+    std::vector<std::uint32_t> bucket = std::move(ids.of_row);
+    for (std::uint32_t& b : bucket) {
+        if (b == KeyIndex::kNone) {
+            b = distinct;
         } else {
-            bucket[r] = ascending ? rank[id] : distinct - 1 - rank[id];
+            b = ascending ? rank[b] : distinct - 1 - rank[b];
         }
     }
-    stable_bucket_sort(order, bucket, distinct + 1);
+    stable_bucket_sort(order, bucket, distinct + 1, scratch);
 }
 
 }  // namespace
@@ -39,8 +39,9 @@ std::vector<std::size_t> sort_order(const Table& table, const std::vector<SortKe
     }
     std::vector<std::size_t> order(table.row_count());
     std::iota(order.begin(), order.end(), std::size_t{0});
+    std::vector<std::size_t> scratch;
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-        sort_by(order, table.column(key->column), key->ascending);
+        sort_by(order, scratch, table.column(key->column), key->ascending);
     }
     return order;
 }
@@ -52,7 +53,8 @@ Table sort_rows(const Table& table, const std::vector<SortKey>& keys) {
 Column sorted(const Column& column, bool ascending) {
     std::vector<std::size_t> order(column.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    sort_by(order, column, ascending);
+    std::vector<std::size_t> scratch;
+    sort_by(order, scratch, column, ascending);
     return take(column, order);
 }
 

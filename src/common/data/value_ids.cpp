@@ -44,18 +44,53 @@ CellKey cell_key(const Column& column, std::size_t row) {
 ValueIds value_ids(const Column& column, const std::vector<bool>* rows) {
     ValueIds ids;
     ids.of_row.assign(column.size(), KeyIndex::kNone);
+    // Texts are numbered through their pool id, without hashing, unless the
+    // pool is far larger than the column.
+    const std::size_t pool_size = column.pool()->size();
+    std::vector<std::uint32_t> by_text_id(pool_size <= 4 * column.size() + 4096 ? pool_size : 0,
+                                          KeyIndex::kNone);
     KeyIndex index;
+    std::vector<std::uint32_t> by_index_id;
     for (std::size_t r = 0; r < column.size(); ++r) {
         if (column.is_missing(r) || (rows && !(*rows)[r]))
             continue;
-        const CellKey key = cell_key(column, r);
-        const auto [id, added] = index.insert(key.family, key.value);
-        if (added)
+        const auto next = static_cast<std::uint32_t>(ids.first_row.size());
+        std::uint32_t* id;
+        if (column.kind(r) == Kind::Text && !by_text_id.empty()) {
+            id = &by_text_id[column.text_id(r)];
+        } else {
+            const CellKey key = cell_key(column, r);
+            const auto [local, added] = index.insert(key.family, key.value);
+            if (added)
+                by_index_id.push_back(KeyIndex::kNone);
+            id = &by_index_id[local];
+        }
+        if (*id == KeyIndex::kNone) {
+            *id = next;
             ids.first_row.push_back(r);
-        ids.of_row[r] = id;
+        }
+        ids.of_row[r] = *id;
     }
     return ids;
 }
+
+namespace {
+
+// Ids ordered by a key copied out of the column, so that sorting reads one array.
+template <typename Key>
+void sort_ids(std::vector<std::uint32_t>& by_value, const std::vector<std::size_t>& rows,
+              Key key_of) {
+    using K = decltype(key_of(std::size_t{0}));
+    std::vector<std::pair<K, std::uint32_t>> keyed;
+    keyed.reserve(by_value.size());
+    for (const std::uint32_t id : by_value)
+        keyed.emplace_back(key_of(rows[id]), id);
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        by_value[i] = keyed[i].second;
+}
+
+}  // namespace
 
 std::vector<std::uint32_t> value_ranks(const Column& column, const ValueIds& ids) {
     std::vector<std::uint32_t> by_value(ids.count());
@@ -67,19 +102,16 @@ std::vector<std::uint32_t> value_ranks(const Column& column, const ValueIds& ids
         bool whole_numbers = true;
         for (const std::size_t r : ids.first_row) {
             // compare_cells gives the description of the failure.
-            if (order_family(column.kind(r)) != family)
+            if (order_family(column.kind(r)) != family) {
                 compare_cells(column.view(first), column.view(r));
+            }
             whole_numbers = whole_numbers && column.kind(r) != Kind::Real;
         }
         const auto& rows = ids.first_row;
         if (family == OrderFamily::Text) {
-            std::sort(by_value.begin(), by_value.end(), [&](std::uint32_t a, std::uint32_t b) {
-                return column.text(rows[a]) < column.text(rows[b]);
-            });
+            sort_ids(by_value, rows, [&](std::size_t r) { return column.text(r); });
         } else if (family == OrderFamily::DateTime || whole_numbers) {
-            std::sort(by_value.begin(), by_value.end(), [&](std::uint32_t a, std::uint32_t b) {
-                return column.integer(rows[a]) < column.integer(rows[b]);
-            });
+            sort_ids(by_value, rows, [&](std::size_t r) { return column.integer(r); });
         } else {
             std::sort(by_value.begin(), by_value.end(), [&](std::uint32_t a, std::uint32_t b) {
                 return compare_cells(column.view(rows[a]), column.view(rows[b])) < 0;
@@ -93,16 +125,17 @@ std::vector<std::uint32_t> value_ranks(const Column& column, const ValueIds& ids
 }
 
 void stable_bucket_sort(std::vector<std::size_t>& order,
-                        const std::vector<std::uint32_t>& bucket_of_row, std::size_t buckets) {
+                        const std::vector<std::uint32_t>& bucket_of_row, std::size_t buckets,
+                        std::vector<std::size_t>& scratch) {
     std::vector<std::size_t> start(buckets + 1, 0);
     for (const std::size_t r : order)
         ++start[bucket_of_row[r] + 1];
     for (std::size_t b = 1; b <= buckets; ++b)
         start[b] += start[b - 1];
-    std::vector<std::size_t> sorted(order.size());
+    scratch.resize(order.size());
     for (const std::size_t r : order)
-        sorted[start[bucket_of_row[r]]++] = r;
-    order.swap(sorted);
+        scratch[start[bucket_of_row[r]]++] = r;
+    order.swap(scratch);
 }
 
 }  // namespace rwd

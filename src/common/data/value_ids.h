@@ -33,8 +33,10 @@ ValueIds value_ids(const Column& column, const std::vector<bool>* rows = nullptr
 // OrderError.
 std::vector<std::uint32_t> value_ranks(const Column& column, const ValueIds& ids);
 
-// Reorders `order` (row numbers) stably by bucket_of_row[row], buckets in [0, buckets).
+// Reorders `order` (row numbers) stably by bucket_of_row[row], buckets in
+// [0, buckets). `scratch` is a buffer that successive passes share.
 void stable_bucket_sort(std::vector<std::size_t>& order,
-                        const std::vector<std::uint32_t>& bucket_of_row, std::size_t buckets);
+                        const std::vector<std::uint32_t>& bucket_of_row, std::size_t buckets,
+                        std::vector<std::size_t>& scratch);
 
 }  // namespace rwd

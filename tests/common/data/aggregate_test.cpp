@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "common/data/error.h"
-#include "common/data/key_index.h"
 #include "table_literal.h"
 
 namespace rwd {
@@ -89,39 +88,36 @@ TEST(AggregateColumn, RefusesWhatCannotBeComputed) {
     EXPECT_THROW(aggregate_column(column_of({kJan5}), Aggregate::Mean), Error);
 }
 
-TEST(Aggregate, PerGroupSkipsUngroupedRowsAndLeavesEmptyGroupsToTheRules) {
+TEST(Aggregate, PerGroupOverItsRowsOnly) {
     const Column values = column_of({5, "x", 1, kNone, 2.5, 7});
-    const auto none = KeyIndex::kNone;
-    // Group 2 has only a missing cell; row 1 (a text) is in no group.
-    const std::vector<std::uint32_t> groups = {0, none, 1, 2, 0, 1};
+    // Row 1 (a text) is in no group; group 2 holds a missing cell, group 3 nothing.
+    const RowGroups groups{{0, 4, 2, 5, 3}, {0, 2, 4, 5, 5}};
     const auto per_group = [&](Aggregate op) {
-        return describe(aggregate(values, op, groups, 3, "v"));
+        return describe(aggregate(values, op, groups, "v"));
     };
     using V = std::vector<std::string>;
-    EXPECT_EQ(per_group(Aggregate::Sum), (V{"r:7.5", "i:8", "i:0"}));
-    EXPECT_EQ(per_group(Aggregate::Mean), (V{"r:3.75", "r:4.0", "-"}));
-    EXPECT_EQ(per_group(Aggregate::Max), (V{"i:5", "i:7", "-"}));
-    EXPECT_EQ(per_group(Aggregate::Min), (V{"r:2.5", "i:1", "-"}));
-    EXPECT_EQ(per_group(Aggregate::First), (V{"i:5", "i:1", "-"}));
-    EXPECT_EQ(per_group(Aggregate::DistinctCount), (V{"i:2", "i:2", "i:0"}));
-    EXPECT_EQ(per_group(Aggregate::Count), (V{"i:2", "i:2", "i:0"}));
-    EXPECT_EQ(per_group(Aggregate::Size), (V{"i:2", "i:2", "i:1"}));
+    EXPECT_EQ(per_group(Aggregate::Sum), (V{"r:7.5", "i:8", "i:0", "i:0"}));
+    EXPECT_EQ(per_group(Aggregate::Mean), (V{"r:3.75", "r:4.0", "-", "-"}));
+    EXPECT_EQ(per_group(Aggregate::Max), (V{"i:5", "i:7", "-", "-"}));
+    EXPECT_EQ(per_group(Aggregate::Min), (V{"r:2.5", "i:1", "-", "-"}));
+    EXPECT_EQ(per_group(Aggregate::First), (V{"i:5", "i:1", "-", "-"}));
+    EXPECT_EQ(per_group(Aggregate::DistinctCount), (V{"i:2", "i:2", "i:0", "i:0"}));
+    EXPECT_EQ(per_group(Aggregate::Count), (V{"i:2", "i:2", "i:0", "i:0"}));
+    EXPECT_EQ(per_group(Aggregate::Size), (V{"i:2", "i:2", "i:1", "i:0"}));
 }
 
 TEST(Aggregate, OrdersOnlyWithinAGroup) {
     const Column values = column_of({1, "b", 3, "a"});
-    const std::vector<std::uint32_t> split = {0, 1, 0, 1};
-    EXPECT_EQ(describe(aggregate(values, Aggregate::Max, split, 2)),
+    EXPECT_EQ(describe(aggregate(values, Aggregate::Max, RowGroups{{0, 2, 1, 3}, {0, 2, 4}})),
               (std::vector<std::string>{"i:3", "t:b"}));
-    const std::vector<std::uint32_t> mixed = {0, 0, 1, 1};
-    EXPECT_THROW(aggregate(values, Aggregate::Max, mixed, 2), OrderError);
+    EXPECT_THROW(aggregate(values, Aggregate::Max, RowGroups{{0, 1, 2, 3}, {0, 2, 4}}), OrderError);
 }
 
 TEST(Aggregate, DistinctCountKeepsGroupsApart) {
     // The same value in two groups counts once in each.
     const Column values = column_of({"a", "a", "b", "a", 1, 1.0});
-    const std::vector<std::uint32_t> groups = {0, 1, 1, 1, 0, 1};
-    EXPECT_EQ(describe(aggregate(values, Aggregate::DistinctCount, groups, 2)),
+    EXPECT_EQ(describe(aggregate(values, Aggregate::DistinctCount,
+                                 RowGroups{{0, 4, 1, 2, 3, 5}, {0, 2, 6}})),
               (std::vector<std::string>{"i:2", "i:3"}));
 }
 
