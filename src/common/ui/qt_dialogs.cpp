@@ -55,12 +55,14 @@ std::optional<std::string> QtDialogs::choose_save_path(QWidget* parent, const st
 
 std::optional<std::string> QtDialogs::prompt(QWidget* parent, DialogKind, const std::string& title,
                                              const std::string& text, const std::string& initial) {
-    bool ok = false;
-    const QString typed =
-        QInputDialog::getText(parent, qs(title), qs(text), QLineEdit::Normal, qs(initial), &ok);
-    if (!ok)
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(qs(title));
+    dialog.setLabelText(qs(text));
+    dialog.setTextValue(qs(initial));
+    dialog.setCancelButtonText(QStringLiteral("Annulla"));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return typed.toStdString();
+    return dialog.textValue().toStdString();
 }
 
 bool QtDialogs::run_modal(QDialog& dialog) {

@@ -15,19 +15,23 @@ namespace {
 
 struct RoleColor {
     ColorRole role;
+    // Fill of solid buttons and inverse labels.
     const char* hex;
-    // Text drawn on the role's colour: white, except on the pale "light".
+    // Text drawn on the fill: white, except on the pale "light".
     const char* on_hex;
+    // Text and borders on the window background: the fill itself, except for "secondary",
+    // whose slate grey is too close to the background to be read.
+    const char* text_hex;
 };
 
 constexpr std::array<RoleColor, 7> kRoles{{
-    {ColorRole::Primary, "#4c9be8", "#ffffff"},
-    {ColorRole::Secondary, "#4e5d6c", "#ffffff"},
-    {ColorRole::Success, "#5cb85c", "#ffffff"},
-    {ColorRole::Info, "#5bc0de", "#ffffff"},
-    {ColorRole::Warning, "#f0ad4e", "#ffffff"},
-    {ColorRole::Danger, "#d9534f", "#ffffff"},
-    {ColorRole::Light, "#abb6c2", "#20374c"},
+    {ColorRole::Primary, "#4c9be8", "#ffffff", "#4c9be8"},
+    {ColorRole::Secondary, "#4e5d6c", "#ffffff", "#8d9cab"},
+    {ColorRole::Success, "#5cb85c", "#ffffff", "#5cb85c"},
+    {ColorRole::Info, "#5bc0de", "#ffffff", "#5bc0de"},
+    {ColorRole::Warning, "#f0ad4e", "#ffffff", "#f0ad4e"},
+    {ColorRole::Danger, "#d9534f", "#ffffff", "#d9534f"},
+    {ColorRole::Light, "#abb6c2", "#20374c", "#abb6c2"},
 }};
 
 constexpr const char* kBackground = "#2b3e50";
@@ -46,35 +50,36 @@ QString lighter(const char* hex, int percent) {
 }
 
 QString role_rules(const RoleColor& rc) {
-    const QString name = QString::fromUtf8(role_name(rc.role).data());
-    const QString c = rc.hex;
+    const QString sel = QStringLiteral("[rwdRole=\"%1\"]").arg(role_name(rc.role).data());
+    const QString fill = rc.hex;
     const QString on = rc.on_hex;
+    const QString text = rc.text_hex;
     const QString hover = lighter(rc.hex, 115);
-    const QString sel = QStringLiteral("[rwdRole=\"%1\"]").arg(name);
     QString css;
-    css += QStringLiteral("*%1 { color: %2; }\n").arg(sel, c);
+    css += QStringLiteral("*%1 { color: %2; }\n").arg(sel, text);
     css += QStringLiteral("QLabel%1[rwdInverse=\"true\"] { background-color: %2; color: %3; }\n")
-               .arg(sel, c, on);
+               .arg(sel, fill, on);
     css += QStringLiteral(
                "QPushButton%1[rwdLook=\"solid\"] { background-color: %2; color: %3;"
                " border: 2px outset %4; }\n"
                "QPushButton%1[rwdLook=\"solid\"]:hover { background-color: %4; }\n"
                "QPushButton%1[rwdLook=\"solid\"]:pressed { border-style: inset; }\n")
-               .arg(sel, c, on, hover);
+               .arg(sel, fill, on, hover);
     css += QStringLiteral(
                "QPushButton%1[rwdLook=\"outline\"] { background-color: transparent; color: %2;"
                " border: 2px solid %2; }\n"
-               "QPushButton%1[rwdLook=\"outline\"]:hover { background-color: %2; color: %3; }\n")
-               .arg(sel, c, on);
+               "QPushButton%1[rwdLook=\"outline\"]:hover { background-color: %3; color: %4;"
+               " border-color: %3; }\n")
+               .arg(sel, text, fill, on);
     css += QStringLiteral(
                "QPushButton%1[rwdLook=\"link\"] { background-color: transparent; color: %2;"
                " border: none; }\n"
                "QPushButton%1[rwdLook=\"link\"]:hover { color: %3; text-decoration: underline; }\n")
-               .arg(sel, c, hover);
+               .arg(sel, text, lighter(rc.text_hex, 120));
     css += QStringLiteral(
                "QGroupBox%1 { border-color: %2; }\n"
                "QGroupBox%1::title { color: %2; }\n")
-               .arg(sel, c);
+               .arg(sel, text);
     return css;
 }
 

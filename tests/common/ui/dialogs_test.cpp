@@ -226,6 +226,7 @@ TEST(QtDialogs, IntegerPromptRefusesWithABoxAndAsksAgain) {
             ASSERT_NE(input, nullptr);
             EXPECT_EQ(input->windowTitle(), "Gap TTD");
             EXPECT_EQ(input->labelText(), "Giorni:");
+            EXPECT_EQ(input->cancelButtonText(), "Annulla");
             input->setTextValue("abc");
             input->accept();
         },

@@ -31,7 +31,7 @@ TEST_F(ThemeTest, RoleFollowsEveryChangeAtRunTime) {
     const Step steps[] = {
         {ColorRole::Danger, "danger", "#d9534f"},   {ColorRole::Success, "success", "#5cb85c"},
         {ColorRole::Info, "info", "#5bc0de"},       {ColorRole::Warning, "warning", "#f0ad4e"},
-        {ColorRole::Primary, "primary", "#4c9be8"}, {ColorRole::Secondary, "secondary", "#4e5d6c"},
+        {ColorRole::Primary, "primary", "#4c9be8"}, {ColorRole::Secondary, "secondary", "#8d9cab"},
         {ColorRole::Light, "light", "#abb6c2"},     {ColorRole::None, "none", "#ffffff"},
     };
     QLabel label("Nessun file selezionato");
