@@ -63,18 +63,24 @@ RowPairs match_rows(const Table& left, const Table& right,
     for (std::size_t k = 0; k < left_keys.size(); ++k) {
         const Column& lc = left.column(left_keys[k]);
         const Column& rc = right.column(right_keys[k]);
-        KeyIndex values;
+        // The left values, numbered once per row; the index over the distinct
+        // ones alone serves the lookups from the right.
+        const ValueIds left_values = value_ids(lc);
+        KeyIndex values(left_values.count());
+        for (const std::size_t r : left_values.first_row) {
+            const CellKey key = cell_key(lc, r);
+            values.insert(key.family, key.value);
+        }
         KeyIndex combined;
         for (std::size_t r = 0; r < nl; ++r) {
             if (lid[r] == KeyIndex::kNone)
                 continue;
-            if (lc.is_missing(r)) {
-                lid[r] = KeyIndex::kNone;
-                continue;
+            const std::uint32_t v = left_values.of_row[r];
+            if (v == KeyIndex::kNone || k == 0) {
+                lid[r] = v;
+            } else {
+                lid[r] = combined.insert(lid[r], v).first;
             }
-            const CellKey key = cell_key(lc, r);
-            const std::uint32_t v = values.insert(key.family, key.value).first;
-            lid[r] = k == 0 ? v : combined.insert(lid[r], v).first;
         }
         for (std::size_t r = 0; r < nr; ++r) {
             if (rid[r] == KeyIndex::kNone)
