@@ -84,6 +84,30 @@ bool is_xml_utf8(std::string_view s) {
     return true;
 }
 
+bool is_hex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Workbook strings read "_xHHHH_" as an escaped character, so a text that
+// really holds one keeps its underscore as "_x005F_", as Excel writes it.
+// libxlsxwriter escapes control characters itself but not this.
+void escape_underscores(std::string_view text, std::string& out) {
+    if (text.find("_x") == std::string_view::npos) {
+        out.assign(text);
+        return;
+    }
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && is_hex(text[i + 2]) &&
+            is_hex(text[i + 3]) && is_hex(text[i + 4]) && is_hex(text[i + 5]) &&
+            text[i + 6] == '_') {
+            out += "_x005F_";
+        } else {
+            out += text[i];
+        }
+    }
+}
+
 std::size_t utf8_length(std::string_view s) {
     std::size_t n = 0;
     for (const char c : s)
@@ -330,7 +354,7 @@ class SheetWriter {
                 }
                 if (!is_xml_utf8(cell.text))
                     fail(sheet_row, c, "il testo non è UTF-8 valido");
-                text_.assign(cell.text);
+                escape_underscores(cell.text, text_);
                 check(worksheet_write_string(worksheet_, row, col, text_.c_str(),
                                              format(look, DateFormat::None)),
                       sheet_row, c);

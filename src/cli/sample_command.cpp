@@ -1,0 +1,55 @@
+#include <cstdint>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cli/command.h"
+#include "common/data/synthetic_dispensings.h"
+#include "common/data/workbook_writer.h"
+
+namespace rwd {
+namespace {
+
+// About 20 dispensings per patient: 50,000 patients stay well inside the
+// 1,048,575 data rows of one worksheet.
+constexpr int kMaxPatients = 50'000;
+
+struct SampleOptions {
+    int patients = 0;
+    std::string out;
+    std::uint64_t seed = 1;
+};
+
+CommandAction setup(CLI::App& command) {
+    auto options = std::make_shared<SampleOptions>();
+    command
+        .add_option("--patients", options->patients,
+                    "Numero di pazienti (1-50000); circa 20 dispensazioni ciascuno")
+        ->required()
+        ->check(CLI::Range(1, kMaxPatients));
+    command.add_option("--out", options->out, "Cartella di lavoro .xlsx da scrivere")->required();
+    command
+        .add_option("--seed", options->seed,
+                    "Seme del generatore: lo stesso seme dà lo stesso file")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    return [options] {
+        const Table table = make_synthetic_dispensings(options->patients, options->seed);
+        write_workbook(options->out, table);
+        std::cout << nlohmann::json{{"file", options->out},
+                                    {"patients", options->patients},
+                                    {"rows", table.row_count()}}
+                         .dump()
+                  << '\n';
+        return 0;
+    };
+}
+
+[[maybe_unused]] const bool registered = register_command(
+    {"sample",
+     "Scrive una cartella di lavoro di dispensazioni inventate (colonne code, ddn, sex, "
+     "drug_id, dos, mg, mg_del, pdd, hospital) per prove e dimostrazioni.",
+     setup});
+
+}  // namespace
+}  // namespace rwd
