@@ -80,6 +80,8 @@ Table make_synthetic_dispensings(int patients, std::uint64_t seed) {
     const std::int64_t last_birth = days_from_civil(2000, 12, 31);
     const std::int64_t first_start = days_from_civil(2018, 1, 1);
     const std::int64_t last_start = days_from_civil(2023, 12, 31);
+    // Data extracted at the end of 2024: no dispensing after it.
+    const std::int64_t cutoff = days_from_civil(2024, 12, 31);
 
     for (int p = 1; p <= patients; ++p) {
         const std::string patient_code = fmt::format("PZ{:07d}", p);
@@ -89,7 +91,7 @@ Table make_synthetic_dispensings(int patients, std::uint64_t seed) {
         double dose_factor = pick(random, kDoseFactors);
         const char* patient_hospital = pick(random, kHospitals);
         std::int64_t date = random.between(first_start, last_start);
-        const std::int64_t dispensings = random.between(1, 39);
+        const std::int64_t dispensings = random.between(1, 43);
 
         for (std::int64_t d = 0; d < dispensings; ++d) {
             if (d > 0) {
@@ -101,6 +103,8 @@ Table make_synthetic_dispensings(int patients, std::uint64_t seed) {
                 if (random.chance(0.005))
                     patient_hospital = pick(random, kHospitals);
             }
+            if (date > cutoff)
+                break;
             const double daily = drug->pdd * dose_factor;
             const double packs = random.chance(0.1) ? 2.0 : 1.0;
             const double dispensed = daily * 28.0 * packs;

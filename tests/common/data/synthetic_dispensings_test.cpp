@@ -51,6 +51,7 @@ TEST(SyntheticDispensings, LooksLikeDispensingRecords) {
     const DateTime first_birth = *DateTime::from_parts(1930, 1, 1);
     const DateTime last_birth = *DateTime::from_parts(2000, 12, 31);
     const DateTime first_dos = *DateTime::from_parts(2018, 1, 1);
+    const DateTime last_dos = *DateTime::from_parts(2024, 12, 31);
     std::set<std::string_view> codes, hospitals;
     std::set<std::int64_t> drugs;
     std::set<double> pdds;
@@ -65,7 +66,7 @@ TEST(SyntheticDispensings, LooksLikeDispensingRecords) {
         males += sex.text(r) == "M";
         ASSERT_EQ(drug.kind(r), Kind::Integer);
         ASSERT_EQ(dos.kind(r), Kind::DateTime);
-        ASSERT_GE(dos.datetime(r), first_dos);
+        ASSERT_TRUE(dos.datetime(r) >= first_dos && dos.datetime(r) <= last_dos);
         ASSERT_EQ(mg.kind(r), Kind::Real);
         ASSERT_GT(mg.real(r), 0.0);
         const Column* optional[] = {&mg_del, &pdd, &hospital};

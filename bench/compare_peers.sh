@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Times a whole read of one sample workbook by rwd (the read probe), by pandas
+# (read_excel with openpyxl) and by R's readxl, on the same file in one run.
+# Usage: bench/compare_peers.sh [--install] [--patients N] [BUILD_DIR]
+#   --install     apt-install the peers that are missing (python3-pandas,
+#                 python3-openpyxl, r-cran-readxl)
+#   --patients N  read a sample of N patients (about 20 N rows) instead of the
+#                 million-row one (50,000 patients)
+set -euo pipefail
+
+install=no
+patients=50000
+build=build
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --install) install=yes ;;
+    --patients) patients=$2; shift ;;
+    --patients=*) patients=${1#*=} ;;
+    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
+    *) build=$1 ;;
+  esac
+  shift
+done
+
+# Debian's own python3: a python3 earlier in PATH may lack the Debian modules.
+python=/usr/bin/python3
+
+if [ "$install" = yes ]; then
+  missing=()
+  for p in python3-pandas python3-openpyxl r-cran-readxl; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+    [ "$status" = installed ] || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+fi
+
+if [ "$patients" = 50000 ]; then
+  file="$build/bench-data/sample_1m.xlsx"
+else
+  file="$build/bench-data/sample_${patients}p.xlsx"
+fi
+if [ ! -f "$file" ]; then
+  mkdir -p "$(dirname "$file")"
+  "$build/src/cli/rwd" sample --patients "$patients" --seed 1 --out "$file" >/dev/null
+fi
+cat "$file" >/dev/null  # every tool starts from a file in the page cache
+
+probe=$("$build/bench/rwd_read_probe" "$file")
+field() { sed -E "s/.*\"$1\": ([0-9.e+-]+).*/\1/" <<<"$probe"; }
+rows=$(field rows)
+cells=$((rows * $(field columns)))
+ours=$(field seconds)
+
+pandas=$("$python" - "$file" <<'PY' 2>/dev/null || echo "-"
+import sys, time
+import pandas
+start = time.perf_counter()
+frame = pandas.read_excel(sys.argv[1], engine="openpyxl")
+print(time.perf_counter() - start)
+PY
+)
+
+readxl=$(Rscript -e 'suppressMessages(library(readxl))' \
+  -e 'args <- commandArgs(trailingOnly = TRUE)' \
+  -e 'cat(system.time(read_excel(args[1]))[["elapsed"]])' \
+  "$file" 2>/dev/null || echo "-")
+
+echo "File: $file ($rows rows, $cells cells)"
+printf '%-8s %10s %14s %10s\n' tool seconds cells/s "x rwd"
+row() {
+  if [ "$2" = "-" ]; then
+    printf '%-8s %10s %14s %10s\n' "$1" "n/a" "-" "-"
+  else
+    awk -v t="$1" -v s="$2" -v c="$cells" -v o="$ours" \
+      'BEGIN { printf "%-8s %10.2f %14.0f %10.1f\n", t, s, c / s, s / o }'
+  fi
+}
+row rwd "$ours"
+row pandas "$pandas"
+row readxl "$readxl"
+echo "(x rwd: the tool's time over rwd's; targets: pandas at least 25, readxl at least 2)"

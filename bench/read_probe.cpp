@@ -1,0 +1,41 @@
+// rwd_read_probe FILE: reads a workbook as the suite does and prints, as JSON,
+// its size, the time taken and the process's peak resident memory, which only
+// a process of its own can measure.
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "common/data/error.h"
+#include "common/data/workbook_reader.h"
+
+namespace {
+
+long peak_resident_kb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "uso: rwd_read_probe FILE\n";
+        return 2;
+    }
+    try {
+        const auto start = std::chrono::steady_clock::now();
+        const rwd::Table table = rwd::read_workbook(argv[1]);
+        const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+        std::cout << "{\"rows\": " << table.row_count() << ", \"columns\": " << table.column_count()
+                  << ", \"seconds\": " << seconds.count() << ", \"peak_kb\": " << peak_resident_kb()
+                  << "}\n";
+    } catch (const rwd::Error& e) {
+        std::cerr << "Errore: " << e.what() << '\n';
+        return 1;
+    }
+}

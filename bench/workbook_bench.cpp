@@ -1,0 +1,55 @@
+// Reading and writing the million-row sample workbook.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "bench_data.h"
+#include "common/data/workbook_reader.h"
+#include "common/data/workbook_writer.h"
+
+namespace rwd {
+namespace {
+
+double cells_of(const Table& table) {
+    return static_cast<double>(table.row_count() * table.column_count());
+}
+
+// A benchmark that measured the wrong work is worse than none: stop the run.
+void require(bool ok, const std::string& what) {
+    if (ok)
+        return;
+    std::cerr << "benchmark check failed: " << what << '\n';
+    std::abort();
+}
+
+void BM_ReadWorkbook(benchmark::State& state) {
+    const Table& expected = sample_table();
+    const std::string& file = sample_workbook();
+    for (auto _ : state) {
+        const Table table = read_workbook(file);
+        require(table.row_count() == expected.row_count() &&
+                    table.column_count() == expected.column_count(),
+                "the read table has " + std::to_string(table.row_count()) + " rows");
+        benchmark::DoNotOptimize(table);
+    }
+    state.counters["cells/s"] =
+        benchmark::Counter(cells_of(expected), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ReadWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_WriteWorkbook(benchmark::State& state) {
+    const Table& table = sample_table();
+    const std::string file = std::string(RWD_BENCH_DATA_DIR) + "/written.xlsx";
+    for (auto _ : state)
+        write_workbook(file, table);
+    state.counters["cells/s"] =
+        benchmark::Counter(cells_of(table), benchmark::Counter::kIsIterationInvariantRate);
+    require(read_workbook(file).row_count() == table.row_count(), "the written file reads back");
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_WriteWorkbook)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+}  // namespace
+}  // namespace rwd
