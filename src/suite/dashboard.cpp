@@ -73,32 +73,33 @@ Table build_preview(const Table& table) {
 
 }  // namespace
 
-Dashboard::Dashboard(Printer print) : print_(std::move(print)) {}
+Dashboard::Dashboard(SuiteState& state, Printer print) : state_(state), print_(std::move(print)) {}
 
 void Dashboard::load_universal_file(const std::optional<std::string>& path) {
     if (!path) {
         cancel_choice();
         return;
     }
-    LOADED_FILE_PATH = *path;
+    state_.LOADED_FILE_PATH = *path;
     const std::string name = base_name(*path);
     lbl_loaded_file = {"📁 " + name, LabelRole::Success};
     lbl_dashboard_file = {"File Attivo: " + name, LabelRole::Success};
     try {
-        DF_GLOBAL = read_workbook(*path);
+        state_.DF_GLOBAL = read_workbook(*path);
         recalculate_dates();
-        txt_dashboard_preview = table_text(build_preview(*DF_GLOBAL));
-        lbl_unique_hospitals = {"Hospital: " + get_unique_list(*DF_GLOBAL, "hospital"),
+        txt_dashboard_preview = table_text(build_preview(*state_.DF_GLOBAL));
+        lbl_unique_hospitals = {"Hospital: " + get_unique_list(*state_.DF_GLOBAL, "hospital"),
                                 LabelRole::Info};
-        lbl_unique_drugs = {"Drug ID: " + get_unique_list(*DF_GLOBAL, "drug_id"), LabelRole::Info};
-        lbl_unique_pdds = {"PDD: " + get_unique_list(*DF_GLOBAL, "pdd"), LabelRole::Info};
+        lbl_unique_drugs = {"Drug ID: " + get_unique_list(*state_.DF_GLOBAL, "drug_id"),
+                            LabelRole::Info};
+        lbl_unique_pdds = {"PDD: " + get_unique_list(*state_.DF_GLOBAL, "pdd"), LabelRole::Info};
     } catch (const std::exception& e) {
         txt_dashboard_preview = std::string("Errore nell'anteprima: ") + e.what();
     }
 }
 
 void Dashboard::cancel_choice() {
-    LOADED_FILE_PATH.reset();
+    state_.LOADED_FILE_PATH.reset();
     lbl_loaded_file = {"Nessun file selezionato", LabelRole::Danger};
     lbl_dashboard_file = {"Nessun file selezionato", LabelRole::Danger};
     txt_dashboard_preview.clear();
@@ -108,9 +109,9 @@ void Dashboard::cancel_choice() {
 }
 
 void Dashboard::recalculate_dates() {
-    if (!DF_GLOBAL || DF_GLOBAL->empty())
+    if (!state_.DF_GLOBAL || state_.DF_GLOBAL->empty())
         return;
-    const Table& table = *DF_GLOBAL;
+    const Table& table = *state_.DF_GLOBAL;
     try {
         std::optional<std::size_t> main_column;
         for (std::size_t c = 0; c < table.column_count() && !main_column; ++c) {
@@ -139,7 +140,7 @@ void Dashboard::recalculate_dates() {
             return;
 
         const std::optional<DateTime> projected =
-            latest->plus_days(static_cast<double>(GLOBAL_GCICLO));
+            latest->plus_days(static_cast<double>(state_.GLOBAL_GCICLO));
         const std::int64_t span = projected ? floor_days_between(*earliest, *projected) : 0;
         const double months = static_cast<double>(span) / kDaysPerMonth;
         const double years = static_cast<double>(span) / kDaysPerYear;
@@ -148,7 +149,8 @@ void Dashboard::recalculate_dates() {
         lbl_date_max.text = "Max dmaxT: " + date_label(*latest);
         if (!projected) {
             throw Error("data proiettata fuori dall'intervallo rappresentabile (" +
-                        date_label(*latest) + " + " + std::to_string(GLOBAL_GCICLO) + " giorni)");
+                        date_label(*latest) + " + " + std::to_string(state_.GLOBAL_GCICLO) +
+                        " giorni)");
         }
         lbl_date_proj.text = "Max dmaxT + GCiclo: " + date_label(*projected);
         lbl_date_diff.text = fmt::format("Diff: {:.1f} mesi ({:.2f} anni)", months, years);
@@ -163,7 +165,7 @@ void Dashboard::update_global_gciclo(const std::string& entry_text) {
         lbl_gciclo_status = {"Err", LabelRole::Danger};
         return;
     }
-    GLOBAL_GCICLO = *days;
+    state_.GLOBAL_GCICLO = *days;
     lbl_gciclo_status = {"OK (" + std::to_string(*days) + " gg)", LabelRole::Success};
     recalculate_dates();
 }

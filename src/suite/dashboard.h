@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/data/table.h"
+#include "suite/suite_state.h"
 
 namespace rwd {
 
@@ -26,12 +27,9 @@ class Dashboard {
     // Where the dashboard's own messages go (standard output in the suite).
     using Printer = std::function<void(const std::string&)>;
 
-    explicit Dashboard(Printer print);
+    Dashboard(SuiteState& state, Printer print);
 
-    // Shared state read by the tools.
-    std::optional<std::string> LOADED_FILE_PATH;
-    std::optional<Table> DF_GLOBAL;
-    std::int64_t GLOBAL_GCICLO = 28;
+    const SuiteState& state() const { return state_; }
 
     // What the dashboard widgets show.
     LabelState lbl_loaded_file{"Nessun file selezionato", LabelRole::Danger};
@@ -54,6 +52,7 @@ class Dashboard {
 
   private:
     void cancel_choice();
+    SuiteState& state_;
     Printer print_;
 };
 

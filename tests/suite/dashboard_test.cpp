@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "common/data/error.h"
+#include "common/data/workbook_writer.h"
 
 namespace rwd {
 namespace {
@@ -26,7 +31,8 @@ Table table_of(std::vector<std::pair<Cell, std::vector<Cell>>> columns) {
 
 struct DashboardFixture : ::testing::Test {
     std::vector<std::string> printed;
-    Dashboard dash{[this](const std::string& line) { printed.push_back(line); }};
+    SuiteState state;
+    Dashboard dash{state, [this](const std::string& line) { printed.push_back(line); }};
 };
 
 TEST(CleanId, CutsNumbersAndTrimsTexts) {
@@ -85,14 +91,14 @@ TEST(UniqueList, OtherColumnsSortByValueAndKeepTheirKind) {
 }
 
 TEST_F(DashboardFixture, DatesFromDosOrFirstDateColumn) {
-    dash.DF_GLOBAL = table_of({{"dminT", {Cell(day(2023, 3, 1)), Cell(day(2023, 1, 1))}},
-                               {"dmaxT", {Cell(day(2023, 12, 31)), Cell(day(2023, 6, 1))}}});
+    state.DF_GLOBAL = table_of({{"dminT", {Cell(day(2023, 3, 1)), Cell(day(2023, 1, 1))}},
+                                {"dmaxT", {Cell(day(2023, 12, 31)), Cell(day(2023, 6, 1))}}});
     dash.recalculate_dates();
     EXPECT_EQ(dash.lbl_date_min.text, "Min dminT: 01/01/2023");
     EXPECT_EQ(dash.lbl_date_max.text, "Max dmaxT: 01/03/2023");
 
-    dash.DF_GLOBAL = table_of({{"data", {Cell(day(2020, 5, 5)), Cell()}},
-                               {"DOS", {Cell(day(2023, 1, 1)), Cell(day(2023, 12, 31, 23, 59))}}});
+    state.DF_GLOBAL = table_of({{"data", {Cell(day(2020, 5, 5)), Cell()}},
+                                {"DOS", {Cell(day(2023, 1, 1)), Cell(day(2023, 12, 31, 23, 59))}}});
     dash.recalculate_dates();
     EXPECT_EQ(dash.lbl_date_min.text, "Min dminT: 01/01/2023");
     EXPECT_EQ(dash.lbl_date_max.text, "Max dmaxT: 31/12/2023");
@@ -102,19 +108,19 @@ TEST_F(DashboardFixture, DatesFromDosOrFirstDateColumn) {
 }
 
 TEST_F(DashboardFixture, SameDayAndUnreadableDates) {
-    dash.DF_GLOBAL =
+    state.DF_GLOBAL =
         table_of({{"dos", {Cell("abc"), Cell(day(2024, 2, 10, 9)), Cell(day(2024, 2, 10, 18))}}});
     dash.recalculate_dates();
     EXPECT_EQ(dash.lbl_date_proj.text, "Max dmaxT + GCiclo: 09/03/2024");
     EXPECT_EQ(dash.lbl_date_diff.text, "Diff: 0.9 mesi (0.08 anni)");
 
-    dash.DF_GLOBAL = table_of({{"dos", {Cell("abc"), Cell()}}});
+    state.DF_GLOBAL = table_of({{"dos", {Cell("abc"), Cell()}}});
     dash.recalculate_dates();
     EXPECT_EQ(dash.lbl_date_min.text, "Min dminT: 10/02/2024");
 }
 
 TEST_F(DashboardFixture, UnrepresentableProjectionIsPrintedAndLeavesLaterLabels) {
-    dash.DF_GLOBAL = table_of({{"dos", {Cell(day(9999, 12, 20))}}});
+    state.DF_GLOBAL = table_of({{"dos", {Cell(day(9999, 12, 20))}}});
     dash.recalculate_dates();
     EXPECT_EQ(dash.lbl_date_max.text, "Max dmaxT: 20/12/9999");
     EXPECT_EQ(dash.lbl_date_proj.text, "Max + GCiclo: N/D");
@@ -135,18 +141,119 @@ TEST_F(DashboardFixture, CycleEntry) {
         EXPECT_EQ(dash.lbl_gciclo_status.text, c.status) << c.entry;
         EXPECT_EQ(dash.lbl_gciclo_status.role,
                   std::string(c.status) == "Err" ? LabelRole::Danger : LabelRole::Success);
-        EXPECT_EQ(dash.GLOBAL_GCICLO, c.cycle) << c.entry;
+        EXPECT_EQ(state.GLOBAL_GCICLO, c.cycle) << c.entry;
     }
 }
 
 TEST_F(DashboardFixture, CycleChangeRecomputesFromTheTableKept) {
-    dash.DF_GLOBAL = table_of({{"dos", {Cell(day(2024, 1, 1))}}});
+    state.DF_GLOBAL = table_of({{"dos", {Cell(day(2024, 1, 1))}}});
     dash.load_universal_file(std::nullopt);
     dash.update_global_gciclo("10");
     EXPECT_EQ(dash.lbl_date_proj.text, "Max dmaxT + GCiclo: 11/01/2024");
     EXPECT_EQ(dash.lbl_loaded_file, (LabelState{"Nessun file selezionato", LabelRole::Danger}));
     EXPECT_EQ(dash.lbl_unique_drugs, (LabelState{"Drug ID: N/D", LabelRole::Secondary}));
-    EXPECT_FALSE(dash.LOADED_FILE_PATH);
+    EXPECT_FALSE(state.LOADED_FILE_PATH);
+}
+
+}  // namespace
+}  // namespace rwd
+
+namespace rwd {
+namespace {
+
+// Workbooks written to a fresh folder for one test.
+struct DashboardLoadTest : DashboardFixture {
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("rwd_dashboard_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string write(const std::string& name, const Table& table) {
+        const std::string path = (dir / name).string();
+        write_workbook(path, table);
+        return path;
+    }
+};
+
+Table dispensings() {
+    return table_of({{"code", {Cell("A"), Cell("B"), Cell("C")}},
+                     {"Hospital", {Cell("Roma"), Cell("Milano"), Cell("Roma")}},
+                     {"DOS", {Cell(day(2023, 1, 1)), Cell(day(2023, 12, 31)), Cell()}},
+                     {"drug_id", {Cell(12.0), Cell(9), Cell(" 10 ")}},
+                     {"pdd", {Cell(2.5), Cell(1), Cell()}}});
+}
+
+TEST_F(DashboardLoadTest, ChosenFileFillsTheDashboard) {
+    const std::string path = write("lavoro.xlsx", dispensings());
+    dash.load_universal_file(path);
+    EXPECT_EQ(state.LOADED_FILE_PATH, path);
+    EXPECT_EQ(dash.lbl_loaded_file, (LabelState{"📁 lavoro.xlsx", LabelRole::Success}));
+    EXPECT_EQ(dash.lbl_dashboard_file,
+              (LabelState{"File Attivo: lavoro.xlsx", LabelRole::Success}));
+    EXPECT_EQ(dash.lbl_date_diff.text, "Diff: 12.9 mesi (1.07 anni)");
+    EXPECT_EQ(dash.lbl_unique_hospitals, (LabelState{"Hospital: Milano, Roma", LabelRole::Info}));
+    EXPECT_EQ(dash.lbl_unique_drugs, (LabelState{"Drug ID: 10, 12, 9", LabelRole::Info}));
+    EXPECT_EQ(dash.lbl_unique_pdds, (LabelState{"PDD: 1, 2.5", LabelRole::Info}));
+    EXPECT_EQ(dash.txt_dashboard_preview,
+              "Hospital  drug_id  pdd\n"
+              "    Roma       12  2.5\n"
+              "  Milano        9    1\n"
+              "    Roma       10  nan");
+    ASSERT_TRUE(state.DF_GLOBAL);
+    EXPECT_EQ(state.DF_GLOBAL->row_count(), 3u);
+}
+
+TEST_F(DashboardLoadTest, PreviewShowsAllColumnsAndAtMostTenRows) {
+    Table many = table_of({{"x", {}}});
+    for (int i = 0; i < 12; ++i)
+        many.column(0).push(Cell(i));
+    dash.load_universal_file(write("molte.xlsx", many));
+    EXPECT_EQ(dash.txt_dashboard_preview, "x\n0\n1\n2\n3\n4\n5\n6\n7\n8\n9");
+    EXPECT_EQ(dash.lbl_unique_hospitals.text, "Hospital: N/D");
+    EXPECT_EQ(dash.lbl_date_min.text, "Min dminT: N/D");
+}
+
+TEST_F(DashboardLoadTest, FailedReadAfterAGoodOneKeepsTheEarlierFigures) {
+    dash.load_universal_file(write("buono.xlsx", dispensings()));
+    const LabelState drugs = dash.lbl_unique_drugs;
+    const LabelState min_date = dash.lbl_date_min;
+    const std::string broken = (dir / "rotto.xlsx").string();
+    std::ofstream(broken) << "not a workbook";
+
+    dash.load_universal_file(broken);
+    EXPECT_EQ(state.LOADED_FILE_PATH, broken);
+    EXPECT_EQ(dash.lbl_loaded_file, (LabelState{"📁 rotto.xlsx", LabelRole::Success}));
+    EXPECT_EQ(dash.txt_dashboard_preview.rfind("Errore nell'anteprima: ", 0), 0u);
+    EXPECT_GT(dash.txt_dashboard_preview.size(), std::string("Errore nell'anteprima: ").size());
+    EXPECT_EQ(dash.lbl_unique_drugs, drugs);
+    EXPECT_EQ(dash.lbl_date_min, min_date);
+    EXPECT_EQ(state.DF_GLOBAL->row_count(), 3u);
+}
+
+TEST_F(DashboardLoadTest, AFailingListStopsTheLaterOnes) {
+    Table mixed = dispensings();
+    mixed.column("pdd").set(2, Cell("alta"));
+    dash.load_universal_file(write("misto.xlsx", mixed));
+    EXPECT_EQ(dash.lbl_unique_hospitals.text, "Hospital: Milano, Roma");
+    EXPECT_EQ(dash.lbl_unique_drugs.text, "Drug ID: 10, 12, 9");
+    EXPECT_EQ(dash.lbl_unique_pdds, (LabelState{"PDD: N/D", LabelRole::None}));
+    EXPECT_EQ(dash.txt_dashboard_preview.rfind("Errore nell'anteprima: ", 0), 0u);
+    EXPECT_EQ(dash.lbl_date_min.text, "Min dminT: 01/01/2023");
+    EXPECT_EQ(state.DF_GLOBAL->row_count(), 3u);
+}
+
+TEST_F(DashboardLoadTest, CancelClearsTheChoiceButKeepsTheDates) {
+    dash.load_universal_file(write("buono.xlsx", dispensings()));
+    dash.load_universal_file(std::nullopt);
+    EXPECT_FALSE(state.LOADED_FILE_PATH);
+    EXPECT_EQ(dash.lbl_dashboard_file, (LabelState{"Nessun file selezionato", LabelRole::Danger}));
+    EXPECT_EQ(dash.txt_dashboard_preview, "");
+    EXPECT_EQ(dash.lbl_unique_pdds, (LabelState{"PDD: N/D", LabelRole::Secondary}));
+    EXPECT_EQ(dash.lbl_date_min.text, "Min dminT: 01/01/2023");
+    ASSERT_TRUE(state.DF_GLOBAL);
 }
 
 }  // namespace

@@ -1,5 +1,17 @@
-add_executable(suite_logic_tests ${CMAKE_CURRENT_SOURCE_DIR}/suite/dashboard_test.cpp)
-target_link_libraries(suite_logic_tests PRIVATE rwd_suite_logic GTest::gtest_main)
-target_compile_definitions(suite_logic_tests PRIVATE RWD_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+add_executable(suite_logic_tests
+  ${CMAKE_CURRENT_SOURCE_DIR}/suite/dashboard_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/suite/stats_direct_test.cpp
+)
+target_link_libraries(suite_logic_tests PRIVATE rwd_suite_logic GTest::gtest_main GTest::gmock)
 rwd_warnings(suite_logic_tests)
 gtest_discover_tests(suite_logic_tests DISCOVERY_TIMEOUT 60)
+
+if(RWD_GUI)
+  add_executable(suite_window_tests ${CMAKE_CURRENT_SOURCE_DIR}/suite/main_window_test.cpp)
+  set_target_properties(suite_window_tests PROPERTIES AUTOMOC ON)
+  target_link_libraries(suite_window_tests PRIVATE rwd_suite_window rwd_ui_test_main Qt6::Test)
+  rwd_warnings(suite_window_tests)
+  gtest_discover_tests(suite_window_tests
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120
+    DISCOVERY_TIMEOUT 60)
+endif()

@@ -1,0 +1,73 @@
+#include "suite/launcher.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QWidget>
+#include <exception>
+
+#include "common/ui/dialogs.h"
+#include "suite/suite_state.h"
+
+namespace rwd {
+
+std::vector<LauncherEntry> launcher_entries() {
+    // Each tool joins this table when it is built.
+    return {
+        {"Dati & Preparazione", "⚙ Aggregatore (trelbaV6)", "Excel Aggregator", false, {}},
+        {"Dati & Preparazione", "👤 Pseudoanonimizza", "Pseudoanonimizzazione", false, {}},
+        {"Analisi RWD", "📈 Curve & TTD", "Curva Arruolamento", true, {}},
+        {"Analisi RWD", "💊 Aderenze", "Analisi Aderenze", true, {}},
+        {"Analisi RWD", "👥 Popolazione", "Cohort Analysis", true, {}},
+    };
+}
+
+QWidget* open_app(QWidget* main_window, const SuiteState& state, const ToolFactory& app_class,
+                  const std::string& title, bool use_universal_file) {
+    QWidget* window = nullptr;
+    try {
+        window = new QWidget(main_window, Qt::Window);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowTitle(QString::fromStdString(title));
+        window->show();
+
+        QObject* tool = app_class(window);
+        const std::optional<std::string> working_file =
+            use_universal_file ? state.LOADED_FILE_PATH : std::nullopt;
+        if (auto* starting = dynamic_cast<StartingTool*>(tool)) {
+            starting->start(working_file);
+        } else if (auto* loading = dynamic_cast<FileLoadingTool*>(tool); loading && working_file) {
+            loading->load_file_from_path(*working_file);
+        }
+    } catch (const std::exception& e) {
+        dialogs().error(main_window, "Errore Apertura",
+                        "Errore durante l'apertura di " + title + ":\n" + e.what());
+    }
+    return window;
+}
+
+void launch_stats_direct(QWidget* parent, const std::vector<std::string>& paths) {
+    const auto exists = [](const std::string& path) {
+        return QFileInfo(QString::fromStdString(path)).isFile();
+    };
+    const auto start = [](const std::string& path) -> std::optional<std::string> {
+        QProcess process;
+        process.setProgram(QString::fromStdString(path));
+        if (process.startDetached())
+            return std::nullopt;
+        return process.errorString().toStdString();
+    };
+    const StatsDirectOutcome outcome = start_stats_direct(paths, exists, start);
+    switch (outcome.kind) {
+        case StatsDirectOutcome::Kind::Started:
+            break;
+        case StatsDirectOutcome::Kind::StartFailed:
+            dialogs().error(parent, "Errore", "Impossibile avviare StatsDirect: " + outcome.error);
+            break;
+        case StatsDirectOutcome::Kind::NotFound:
+            dialogs().warning(parent, "Non trovato",
+                              "StatsDirect non è stato trovato nei percorsi predefiniti.");
+            break;
+    }
+}
+
+}  // namespace rwd

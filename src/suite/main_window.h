@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QMainWindow>
+#include <string>
+#include <vector>
+
+#include "suite/dashboard.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace rwd {
+
+struct LauncherEntry;
+
+// The suite's main window: the sidebar launcher on the left, the dashboard on
+// the right. The dashboard's figures come from Dashboard; this class only
+// shows them and passes the user's choices on.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    MainWindow(SuiteState& state, std::vector<LauncherEntry> tools, QWidget* parent = nullptr);
+
+    // Where StatsDirect is looked for (tests point it elsewhere).
+    void set_stats_direct_paths(std::vector<std::string> paths) {
+        stats_direct_paths_ = std::move(paths);
+    }
+
+    // The dashboard widgets, by the names the rest of the suite uses.
+    QLabel* lbl_loaded_file = nullptr;
+    QLineEdit* entry_gciclo = nullptr;
+    QLabel* lbl_gciclo_status = nullptr;
+    QLabel* lbl_date_min = nullptr;
+    QLabel* lbl_date_max = nullptr;
+    QLabel* lbl_date_proj = nullptr;
+    QLabel* lbl_date_diff = nullptr;
+    QLabel* lbl_dashboard_file = nullptr;
+    QLabel* lbl_unique_hospitals = nullptr;
+    QLabel* lbl_unique_drugs = nullptr;
+    QLabel* lbl_unique_pdds = nullptr;
+    QPlainTextEdit* txt_dashboard_preview = nullptr;
+
+    void load_universal_file();
+    void update_global_gciclo();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget* build_sidebar(const std::vector<LauncherEntry>& tools);
+    void add_logo(QVBoxLayout* column);
+    QWidget* build_content_area();
+    QWidget* build_settings_card();
+    QWidget* build_status_area();
+    void show_dashboard();
+
+    SuiteState& state_;
+    Dashboard dashboard_;
+    std::vector<std::string> stats_direct_paths_;
+};
+
+}  // namespace rwd

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "common/data/table.h"
+
+namespace rwd {
+
+// What the dashboard shares with the tools. Only the dashboard writes it;
+// tools read it on the event-loop thread.
+struct SuiteState {
+    // The working file, once chosen (its reading may have failed).
+    std::optional<std::string> LOADED_FILE_PATH;
+    // The table last read successfully from a working file.
+    std::optional<Table> DF_GLOBAL;
+    // Days per treatment cycle; always at least 1.
+    std::int64_t GLOBAL_GCICLO = 28;
+};
+
+// The suite's one shared state.
+SuiteState& suite_state();
+
+}  // namespace rwd

@@ -1,0 +1,270 @@
+#include "suite/main_window.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "common/data/workbook_writer.h"
+#include "common/ui/dialogs_fixture.h"
+#include "suite/launcher.h"
+#include "suite/suite_state.h"
+
+namespace rwd {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::string role_of(const QWidget* widget) {
+    return widget->property("rwdRole").toString().toStdString();
+}
+
+std::string text_of(const QLabel* label) {
+    return label->text().toStdString();
+}
+
+// A tool that takes the working file.
+class LoadingTool : public QObject, public FileLoadingTool {
+  public:
+    explicit LoadingTool(QWidget* window) : QObject(window) { instances.push_back(this); }
+    void load_file_from_path(const std::string& path) override { loaded.push_back(path); }
+    std::vector<std::string> loaded;
+    static inline std::vector<LoadingTool*> instances;
+};
+
+// A tool that never takes a file.
+class PlainTool : public QObject {
+  public:
+    explicit PlainTool(QWidget* window) : QObject(window) { ++count; }
+    static inline int count = 0;
+};
+
+// A tool that is started with the working file or with nothing.
+class StartTool : public QObject, public StartingTool {
+  public:
+    explicit StartTool(QWidget* window) : QObject(window) {}
+    void start(const std::optional<std::string>& file_path) override {
+        started.push_back(file_path);
+    }
+    static inline std::vector<std::optional<std::string>> started;
+};
+
+// A tool whose construction fails half-way.
+class BrokenTool : public QObject {
+  public:
+    explicit BrokenTool(QWidget* window) : QObject(window) {
+        new QLabel(QStringLiteral("metà"), window);
+        throw std::runtime_error("widget mancante");
+    }
+};
+
+class MainWindowTest : public DialogsTest {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("rwd_window_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        LoadingTool::instances.clear();
+        StartTool::started.clear();
+        PlainTool::count = 0;
+    }
+    void TearDown() override {
+        DialogsTest::TearDown();
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::string workbook(const std::string& name) {
+        Table t;
+        Column hospital = t.new_column();
+        Column dos = t.new_column();
+        hospital.push(Cell("Roma"));
+        dos.push(Cell(*DateTime::from_parts(2024, 1, 1)));
+        t.add_column(Cell("hospital"), std::move(hospital));
+        t.add_column(Cell("dos"), std::move(dos));
+        const std::string path = (dir_ / name).string();
+        write_workbook(path, t);
+        return path;
+    }
+
+    void choose(std::optional<std::string> path) {
+        scripted_.answer_file(std::move(path));
+        button(QStringLiteral("📂 Scegli File"))->click();
+    }
+
+    std::vector<LauncherEntry> test_tools() {
+        return {{"Dati & Preparazione", "Piano", "Piano", true, tool_factory<PlainTool>()},
+                {"Analisi RWD", "Carica", "Carica", true, tool_factory<LoadingTool>()},
+                {"Analisi RWD", "Avvia", "Avvia", true, tool_factory<StartTool>()},
+                {"Analisi RWD", "Rotto", "Rotto", false, tool_factory<BrokenTool>()},
+                {"Analisi RWD", "Futuro", "Futuro", true, {}}};
+    }
+
+    QPushButton* button(const QString& text) {
+        for (QPushButton* b : window_.findChildren<QPushButton*>()) {
+            if (b->text() == text)
+                return b;
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+
+    std::filesystem::path dir_;
+    SuiteState state_;
+    MainWindow window_{state_, test_tools()};
+};
+
+TEST_F(MainWindowTest, StartsWithTheTextsAndRolesOfAnEmptyDashboard) {
+    EXPECT_EQ(window_.windowTitle().toStdString(), "RWD 2025  Orvella Suite 2025");
+    EXPECT_EQ(window_.size(), QSize(1100, 750));
+    const struct {
+        QLabel* label;
+        const char* text;
+        const char* role;
+    } cases[] = {
+        {window_.lbl_loaded_file, "Nessun file selezionato", "danger"},
+        {window_.lbl_gciclo_status, "OK (28 gg)", "success"},
+        {window_.lbl_date_min, "Min dminT: N/D", "info"},
+        {window_.lbl_date_max, "Max dmaxT: N/D", "info"},
+        {window_.lbl_date_proj, "Max + GCiclo: N/D", "success"},
+        {window_.lbl_date_diff, "Diff: N/D", "warning"},
+        {window_.lbl_dashboard_file, "Nessun file caricato", "none"},
+        {window_.lbl_unique_hospitals, "Hospital: N/D", "none"},
+        {window_.lbl_unique_drugs, "Drug ID: N/D", "none"},
+        {window_.lbl_unique_pdds, "PDD: N/D", "none"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text_of(c.label), c.text);
+        EXPECT_EQ(role_of(c.label), c.role) << c.text;
+    }
+    EXPECT_EQ(window_.entry_gciclo->text(), QStringLiteral("28"));
+    EXPECT_TRUE(window_.txt_dashboard_preview->isReadOnly());
+    EXPECT_TRUE(window_.txt_dashboard_preview->toPlainText().isEmpty());
+    EXPECT_EQ(state_.GLOBAL_GCICLO, 28);
+    EXPECT_FALSE(button(QStringLiteral("Futuro"))->isEnabled());
+    EXPECT_EQ(button(QStringLiteral("Piano"))->text(), QStringLiteral("Piano"));
+}
+
+TEST_F(MainWindowTest, ChoosingReadingAndCancelling) {
+    const std::string path = workbook("lavoro.xlsx");
+    choose(path);
+    EXPECT_THAT(scripted_.shown(),
+                ElementsAre(WasShown(DialogKind::OpenFile, "Seleziona File Universale")));
+    EXPECT_EQ(scripted_.shown()[0].filters, "Excel files (*.xlsx *.xls)");
+    EXPECT_EQ(text_of(window_.lbl_loaded_file), "📁 lavoro.xlsx");
+    EXPECT_EQ(role_of(window_.lbl_loaded_file), "success");
+    EXPECT_EQ(text_of(window_.lbl_dashboard_file), "File Attivo: lavoro.xlsx");
+    EXPECT_EQ(text_of(window_.lbl_unique_hospitals), "Hospital: Roma");
+    EXPECT_EQ(role_of(window_.lbl_unique_hospitals), "info");
+    EXPECT_EQ(text_of(window_.lbl_date_min), "Min dminT: 01/01/2024");
+    EXPECT_EQ(window_.txt_dashboard_preview->toPlainText(), QStringLiteral("hospital\n    Roma"));
+
+    const std::string broken = (dir_ / "rotto.xlsx").string();
+    std::ofstream(broken) << "x";
+    choose(broken);
+    EXPECT_EQ(text_of(window_.lbl_dashboard_file), "File Attivo: rotto.xlsx");
+    EXPECT_TRUE(window_.txt_dashboard_preview->toPlainText().startsWith("Errore nell'anteprima: "));
+    EXPECT_EQ(text_of(window_.lbl_unique_hospitals), "Hospital: Roma");
+    EXPECT_EQ(state_.LOADED_FILE_PATH, broken);
+
+    choose(std::nullopt);
+    EXPECT_EQ(text_of(window_.lbl_loaded_file), "Nessun file selezionato");
+    EXPECT_EQ(role_of(window_.lbl_dashboard_file), "danger");
+    EXPECT_EQ(text_of(window_.lbl_unique_drugs), "Drug ID: N/D");
+    EXPECT_EQ(role_of(window_.lbl_unique_drugs), "secondary");
+    EXPECT_TRUE(window_.txt_dashboard_preview->toPlainText().isEmpty());
+    EXPECT_EQ(text_of(window_.lbl_date_min), "Min dminT: 01/01/2024");
+    EXPECT_FALSE(state_.LOADED_FILE_PATH);
+}
+
+TEST_F(MainWindowTest, EveryKeyReleaseInTheCycleEntryIsChecked) {
+    window_.entry_gciclo->clear();
+    QTest::keyClicks(window_.entry_gciclo, "3");
+    EXPECT_EQ(text_of(window_.lbl_gciclo_status), "OK (3 gg)");
+    QTest::keyClicks(window_.entry_gciclo, ".5");
+    EXPECT_EQ(text_of(window_.lbl_gciclo_status), "Err");
+    EXPECT_EQ(role_of(window_.lbl_gciclo_status), "danger");
+    EXPECT_EQ(state_.GLOBAL_GCICLO, 3);
+    window_.entry_gciclo->setText(QStringLiteral("007"));  // pasted: no key yet
+    EXPECT_EQ(text_of(window_.lbl_gciclo_status), "Err");
+    QTest::keyClick(window_.entry_gciclo, Qt::Key_Right);
+    EXPECT_EQ(text_of(window_.lbl_gciclo_status), "OK (7 gg)");
+    EXPECT_EQ(role_of(window_.lbl_gciclo_status), "success");
+    EXPECT_EQ(state_.GLOBAL_GCICLO, 7);
+}
+
+TEST_F(MainWindowTest, OpenAppHandsTheWorkingFileOnlyWhereItIsTaken) {
+    button(QStringLiteral("Carica"))->click();
+    button(QStringLiteral("Avvia"))->click();
+    ASSERT_EQ(LoadingTool::instances.size(), 1u);
+    EXPECT_THAT(LoadingTool::instances[0]->loaded, IsEmpty());
+    EXPECT_THAT(StartTool::started, ElementsAre(std::nullopt));
+
+    state_.LOADED_FILE_PATH = "/dati/lavoro.xlsx";
+    button(QStringLiteral("Carica"))->click();
+    button(QStringLiteral("Carica"))->click();
+    button(QStringLiteral("Avvia"))->click();
+    button(QStringLiteral("Piano"))->click();
+    ASSERT_EQ(LoadingTool::instances.size(), 3u);
+    EXPECT_THAT(LoadingTool::instances[1]->loaded, ElementsAre("/dati/lavoro.xlsx"));
+    EXPECT_THAT(LoadingTool::instances[2]->loaded, ElementsAre("/dati/lavoro.xlsx"));
+    EXPECT_THAT(StartTool::started, ElementsAre(std::nullopt, "/dati/lavoro.xlsx"));
+    EXPECT_EQ(PlainTool::count, 1);
+
+    const auto windows = window_.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto titled = std::count_if(windows.begin(), windows.end(), [](QWidget* w) {
+        return w->isWindow() && w->windowTitle() == QStringLiteral("Carica");
+    });
+    EXPECT_EQ(titled, 3);
+}
+
+TEST_F(MainWindowTest, AFailingToolLeavesItsWindowBehindTheErrorBox) {
+    state_.LOADED_FILE_PATH = "/dati/lavoro.xlsx";
+    button(QStringLiteral("Rotto"))->click();
+    EXPECT_THAT(scripted_.shown(),
+                ElementsAre(WasShown(DialogKind::Error, "Errore Apertura",
+                                     "Errore durante l'apertura di Rotto:\nwidget mancante")));
+    QWidget* tool_window = nullptr;
+    for (QWidget* w : window_.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w->isWindow() && w->windowTitle() == QStringLiteral("Rotto"))
+            tool_window = w;
+    }
+    ASSERT_NE(tool_window, nullptr);
+    EXPECT_TRUE(tool_window->isVisible());
+    EXPECT_NE(tool_window->findChild<QLabel*>(), nullptr);
+}
+
+TEST_F(MainWindowTest, StatsDirectFromTheFirstPathThatExists) {
+    const std::string missing = (dir_ / "nessuno.exe").string();
+    window_.set_stats_direct_paths({missing, missing});
+    button(QStringLiteral("📊 Apri StatsDirect"))->click();
+
+    // A file that exists but cannot run: the error, and the next path is not tried.
+    const std::string not_a_program = (dir_ / "StatsDirect.exe").string();
+    std::ofstream(not_a_program) << "x";
+    window_.set_stats_direct_paths({not_a_program, "/bin/true"});
+    button(QStringLiteral("📊 Apri StatsDirect"))->click();
+
+    window_.set_stats_direct_paths({missing, "/bin/true"});
+    button(QStringLiteral("📊 Apri StatsDirect"))->click();
+
+    ASSERT_EQ(scripted_.shown().size(), 2u);
+    EXPECT_THAT(scripted_.shown()[0],
+                WasShown(DialogKind::Warning, "Non trovato",
+                         "StatsDirect non è stato trovato nei percorsi predefiniti."));
+    EXPECT_EQ(scripted_.shown()[1].kind, DialogKind::Error);
+    EXPECT_EQ(scripted_.shown()[1].title, "Errore");
+    EXPECT_EQ(scripted_.shown()[1].text.rfind("Impossibile avviare StatsDirect: ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace rwd
