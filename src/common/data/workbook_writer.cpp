@@ -209,8 +209,19 @@ class TemporaryFile {
     std::string path_;
 };
 
+// Drops a workbook that will not be saved. lxw_workbook_free leaves open the
+// file that each worksheet streams its rows to in constant-memory mode.
 struct WorkbookDeleter {
-    void operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
+    void operator()(lxw_workbook* workbook) const {
+        lxw_worksheet* worksheet = nullptr;
+        LXW_FOREACH_WORKSHEET(worksheet, workbook) {
+            if (worksheet->optimize_tmpfile != nullptr) {
+                std::fclose(worksheet->optimize_tmpfile);
+                worksheet->optimize_tmpfile = nullptr;
+            }
+        }
+        lxw_workbook_free(workbook);
+    }
 };
 
 // Microseconds since 1970 as a spreadsheet serial in the 1900 system, which

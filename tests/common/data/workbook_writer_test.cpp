@@ -320,6 +320,25 @@ TEST(WorkbookWriter, AFailedSaveLeavesTheExistingFileAndNoTemporary) {
     }
 }
 
+std::size_t open_files() {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+TEST(WorkbookWriter, AFailedSaveReleasesItsFiles) {
+    // The failure comes after rows were streamed to libxlsxwriter's own files.
+    const Table late_failure = table_of(
+        {Cell("x")}, {{Cell(1)}, {Cell(2)}, {Cell(std::numeric_limits<double>::infinity())}});
+    TempDir dir;
+    const std::size_t before = open_files();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_THROW(
+            write_workbook(dir.file("x.xlsx").string(), {{"A", late_failure}, {"B", late_failure}}),
+            WorkbookError);
+    }
+    EXPECT_EQ(open_files(), before);
+}
+
 TEST(WorkbookWriter, NamesTheFolderThatCannotTakeTheFile) {
     TempDir dir;
     const Table ok = table_with(Cell(1));
