@@ -119,8 +119,7 @@ QWidget* MainWindow::build_sidebar(const std::vector<LauncherEntry>& tools) {
     column->setSpacing(6);
 
     auto* heading = new QLabel(QStringLiteral("RWD VELMORA"));
-    style_sidebar_label(heading);
-    heading->setFont(theme_font(FontFamily::Helvetica, 15, true));
+    style_sidebar_label(heading, theme_font(FontFamily::Helvetica, 15, true));
     heading->setAlignment(Qt::AlignCenter);
     column->addWidget(heading);
     column->addSpacing(20);
@@ -211,7 +210,9 @@ QWidget* MainWindow::build_settings_card() {
     const QFont caption_font = theme_font(FontFamily::Helvetica, 10, true);
     const QFont date_font = theme_font(FontFamily::Helvetica, 9);
 
+    // Without their own spacing the columns would take the card's 40-pixel gap.
     auto* file_column = new QVBoxLayout;
+    file_column->setSpacing(6);
     file_column->addWidget(new_label(QStringLiteral("File Excel di Lavoro:"), caption_font));
     lbl_loaded_file = new QLabel;
     file_column->addWidget(lbl_loaded_file);
@@ -223,6 +224,7 @@ QWidget* MainWindow::build_settings_card() {
     file_column->addStretch(1);
 
     auto* cycle_column = new QVBoxLayout;
+    cycle_column->setSpacing(6);
     cycle_column->addWidget(new_label(QStringLiteral("Giorni Ciclo (Global):"), caption_font));
     entry_gciclo = new QLineEdit(QString::number(state_.GLOBAL_GCICLO));
     entry_gciclo->setFixedWidth(width_in_chars(entry_gciclo, 10));
@@ -233,6 +235,7 @@ QWidget* MainWindow::build_settings_card() {
     cycle_column->addStretch(1);
 
     auto* dates_column = new QVBoxLayout;
+    dates_column->setSpacing(6);
     dates_column->addWidget(new_label(QStringLiteral("Statistiche Date (Global):"), caption_font));
     for (QLabel** label : {&lbl_date_min, &lbl_date_max, &lbl_date_proj, &lbl_date_diff}) {
         *label = new_label(QString(), date_font);

@@ -220,7 +220,11 @@ void style_sidebar_frame(QWidget* frame) {
 }
 
 void style_sidebar_label(QLabel* label) {
-    label->setFont(theme_font(FontFamily::Helvetica, 12));
+    style_sidebar_label(label, theme_font(FontFamily::Helvetica, 12));
+}
+
+void style_sidebar_label(QLabel* label, const QFont& font) {
+    label->setFont(font);
     set_look(label, "sidebar");
 }
 

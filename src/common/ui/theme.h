@@ -36,9 +36,11 @@ void style_button(QPushButton* button, ColorRole role, ButtonLook look);
 // Border and title in the role's colour.
 void style_titled_frame(QGroupBox* frame, ColorRole role);
 
-// The sidebar's darker background for a frame and its labels (white Helvetica 12).
+// The sidebar's darker background for a frame and its labels (white Helvetica 12
+// unless another font is given: a font set after the look would be lost on restyling).
 void style_sidebar_frame(QWidget* frame);
 void style_sidebar_label(QLabel* label);
+void style_sidebar_label(QLabel* label, const QFont& font);
 // A section caption of the sidebar: sidebar label, bold, in the caption blue.
 void style_sidebar_caption(QLabel* label);
 // A hint in plain grey text.
