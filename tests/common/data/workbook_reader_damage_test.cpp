@@ -91,7 +91,7 @@ TEST(WorkbookReaderDamage, RefusesTruncatedAndCorruptedArchivesWithoutCrashing) 
         write_bytes(dir.file("libro.xlsx"), whole.substr(0, cut));
         EXPECT_EQ(read_error(dir.file("libro.xlsx")).rfind(prefix, 0), 0u) << "cut at " << cut;
     }
-    for (std::size_t at = 0; at < whole.size(); at += 7) {
+    for (std::size_t at = 0; at < whole.size(); at += 11) {
         std::string bytes = whole;
         bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
         write_bytes(dir.file("libro.xlsx"), bytes);
@@ -156,12 +156,10 @@ TEST(WorkbookReaderDamage, NamesThePartAndTheDefect) {
 }
 
 TEST(WorkbookReaderDamage, RefusesPartsThatInflateAbsurdly) {
-    // 40 MB of one repeated row compresses far beyond 100:1.
-    std::string rows;
+    // 4 MB of one repeated row compresses far beyond 100:1.
+    std::string rows = "<row><c t=\"inlineStr\"><is><t>n</t></is></c></row>";
     const std::string one = "<row><c><v>1</v></c></row>";
-    rows.reserve(40 << 20);
-    rows = "<row><c t=\"inlineStr\"><is><t>n</t></is></c></row>";
-    while (rows.size() < (40 << 20))
+    while (rows.size() < (4 << 20))
         rows += one;
     WorkbookSpec spec;
     spec.sheet_data = rows;

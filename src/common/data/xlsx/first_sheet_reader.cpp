@@ -1,5 +1,6 @@
 #include "common/data/xlsx/first_sheet_reader.h"
 
+#include "common/data/xlsx/chunk_queue.h"
 #include "common/data/xlsx/part_error.h"
 #include "common/data/xlsx/shared_strings_reader.h"
 #include "common/data/xlsx/sheet_scanner.h"
@@ -22,8 +23,9 @@ Table read_first_sheet(const ZipArchive& archive) {
     TableBuilder builder(pool, {&strings, &date_styles, parts.date1904});
     SheetScanner scanner(builder);
     try {
-        archive.read(parts.sheet, kMaxSheetBytes,
-                     [&](std::string_view chunk) { scanner.feed(chunk); });
+        // Inflating takes about a third of the time of scanning: on a second core it is free.
+        pipe_chunks([&](const ChunkSink& sink) { archive.read(parts.sheet, kMaxSheetBytes, sink); },
+                    [&](std::string_view chunk) { scanner.feed(chunk); });
         scanner.finish();
     } catch (const PartError& e) {
         throw PartError(parts.sheet + ": " + e.what());

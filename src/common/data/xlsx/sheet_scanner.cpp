@@ -54,6 +54,17 @@ const char* skip_name(const char* p, const char* end) {
     return p;
 }
 
+// The first `c` in [p, end), or null. Most runs in a worksheet are a few bytes
+// long, where a plain loop beats a call to memchr.
+const char* find_byte(const char* p, const char* end, char c) {
+    const char* quick = end - p > 32 ? p + 32 : end;
+    for (; p < quick; ++p) {
+        if (*p == c)
+            return p;
+    }
+    return p == end ? nullptr : static_cast<const char*>(std::memchr(p, c, end - p));
+}
+
 std::string_view local_name(std::string_view qname) {
     const std::size_t colon = qname.find(':');
     return colon == std::string_view::npos ? qname : qname.substr(colon + 1);
@@ -82,13 +93,29 @@ void SheetScanner::fail(const std::string& detail) const {
 }
 
 void SheetScanner::feed(std::string_view bytes) {
-    if (pending_.empty()) {
-        const char* stop = process(bytes.data(), bytes.data() + bytes.size());
-        pending_.assign(stop, bytes.data() + bytes.size());
-    } else {
-        pending_.append(bytes);
+    // Finish the piece carried over by moving in only as many new bytes as it
+    // needs (doubling), then scan the rest of the new bytes where they are.
+    std::size_t offset = 0;
+    while (!pending_.empty() && offset < bytes.size()) {
+        const std::size_t carried = pending_.size();
+        const std::size_t take =
+            std::min(bytes.size() - offset, std::max<std::size_t>(carried, 256));
+        pending_.append(bytes.substr(offset, take));
+        offset += take;
         const char* stop = process(pending_.data(), pending_.data() + pending_.size());
-        pending_.erase(0, static_cast<std::size_t>(stop - pending_.data()));
+        const auto used = static_cast<std::size_t>(stop - pending_.data());
+        if (used >= carried) {
+            offset -= pending_.size() - used;
+            pending_.clear();
+        } else {
+            pending_.erase(0, used);
+        }
+        if (pending_.size() > kMaxPendingBytes)
+            fail("elemento XML troppo lungo");
+    }
+    if (pending_.empty()) {
+        const char* end = bytes.data() + bytes.size();
+        pending_.assign(process(bytes.data() + offset, end), end);
     }
     if (pending_.size() > kMaxPendingBytes)
         fail("elemento XML troppo lungo");
@@ -115,7 +142,7 @@ const char* SheetScanner::process(const char* p, const char* const end) {
             continue;
         }
         if (*p != '<') {
-            const auto* lt = static_cast<const char*>(std::memchr(p, '<', end - p));
+            const char* lt = find_byte(p, end, '<');
             const char* stop = lt ? lt : end;
             if (collecting_) {
                 p = append_text(p, stop, lt != nullptr);
@@ -159,7 +186,7 @@ const char* SheetScanner::skip_until(const char* p, const char* end, std::string
 // entity cut by the end of the bytes, when more bytes may follow.
 const char* SheetScanner::append_text(const char* p, const char* stop, bool complete) {
     while (p < stop) {
-        const auto* amp = static_cast<const char*>(std::memchr(p, '&', stop - p));
+        const char* amp = find_byte(p, stop, '&');
         if (amp == nullptr) {
             append_raw(p, stop);
             return stop;
@@ -187,7 +214,7 @@ void SheetScanner::append_raw(const char* p, const char* q) {
         ++p;
     after_cr_ = false;
     while (p < q) {
-        const auto* cr = static_cast<const char*>(std::memchr(p, '\r', q - p));
+        const char* cr = find_byte(p, q, '\r');
         if (cr == nullptr) {
             value_.append(p, q);
             break;
@@ -315,11 +342,11 @@ const char* SheetScanner::start_tag(const char* p, const char* end) {
         const char quote = *q;
         if (quote != '"' && quote != '\'')
             fail("XML non valido nel tag " + quoted(qname));
-        const auto* close = static_cast<const char*>(std::memchr(q + 1, quote, end - q - 1));
+        const char* close = find_byte(q + 1, end, quote);
         if (close == nullptr)
             return nullptr;
         const std::string_view value(q + 1, static_cast<std::size_t>(close - q - 1));
-        if (value.find('<') != std::string_view::npos) {
+        if (find_byte(value.data(), close, '<') != nullptr) {
             fail("XML non valido: '<' in un attributo di " + quoted(qname));
         }
         q = close + 1;
@@ -353,7 +380,7 @@ const char* SheetScanner::start_tag(const char* p, const char* end) {
 }
 
 const char* SheetScanner::end_tag(const char* p, const char* end) {
-    const auto* gt = static_cast<const char*>(std::memchr(p + 2, '>', end - p - 2));
+    const char* gt = find_byte(p + 2, end, '>');
     if (gt == nullptr)
         return nullptr;
     const char* name_end = skip_name(p + 2, gt);
@@ -393,7 +420,7 @@ SheetScanner::Role SheetScanner::role_of(std::string_view local) const {
 }
 
 std::string_view SheetScanner::decoded(std::string_view attribute) {
-    if (attribute.find('&') == std::string_view::npos)
+    if (find_byte(attribute.data(), attribute.data() + attribute.size(), '&') == nullptr)
         return attribute;
     scratch_.clear();
     for (std::size_t i = 0; i < attribute.size(); ++i) {
