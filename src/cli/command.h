@@ -8,7 +8,10 @@
 
 namespace rwd {
 
-// What runs once the command line is parsed; returns the exit code.
+// What runs once the command line is parsed; returns the exit code. An
+// rwd::Error that escapes it is reported as "Errore: {description}" with exit
+// code 1; a failure that a window titles otherwise goes through
+// report_failure (failure.h) in the action itself.
 using CommandAction = std::function<int()>;
 
 // A subcommand of `rwd`: `setup` declares its options on the subcommand and

@@ -3,6 +3,7 @@
 // wrong usage exits with 2.
 #include <CLI/CLI.hpp>
 
+#include <exception>
 #include <iostream>
 #include <new>
 
@@ -35,5 +36,8 @@ int main(int argc, char** argv) {
         return rwd::report_failure("Errore", e.what());
     } catch (const std::bad_alloc&) {
         return rwd::report_failure("Errore", "memoria insufficiente");
+    } catch (const std::exception& e) {
+        // A fault of the program itself: still a message and an exit code, never a crash.
+        return rwd::report_failure("Errore interno", e.what());
     }
 }
