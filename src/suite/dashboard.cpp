@@ -82,17 +82,17 @@ void Dashboard::load_universal_file(const std::optional<std::string>& path) {
     }
     state_.LOADED_FILE_PATH = *path;
     const std::string name = base_name(*path);
-    lbl_loaded_file = {"📁 " + name, LabelRole::Success};
-    lbl_dashboard_file = {"File Attivo: " + name, LabelRole::Success};
+    lbl_loaded_file = {"📁 " + name, ColorRole::Success};
+    lbl_dashboard_file = {"File Attivo: " + name, ColorRole::Success};
     try {
         state_.DF_GLOBAL = read_workbook(*path);
         recalculate_dates();
         txt_dashboard_preview = table_text(build_preview(*state_.DF_GLOBAL));
         lbl_unique_hospitals = {"Hospital: " + get_unique_list(*state_.DF_GLOBAL, "hospital"),
-                                LabelRole::Info};
+                                ColorRole::Info};
         lbl_unique_drugs = {"Drug ID: " + get_unique_list(*state_.DF_GLOBAL, "drug_id"),
-                            LabelRole::Info};
-        lbl_unique_pdds = {"PDD: " + get_unique_list(*state_.DF_GLOBAL, "pdd"), LabelRole::Info};
+                            ColorRole::Info};
+        lbl_unique_pdds = {"PDD: " + get_unique_list(*state_.DF_GLOBAL, "pdd"), ColorRole::Info};
     } catch (const std::exception& e) {
         txt_dashboard_preview = std::string("Errore nell'anteprima: ") + e.what();
     }
@@ -100,12 +100,12 @@ void Dashboard::load_universal_file(const std::optional<std::string>& path) {
 
 void Dashboard::cancel_choice() {
     state_.LOADED_FILE_PATH.reset();
-    lbl_loaded_file = {"Nessun file selezionato", LabelRole::Danger};
-    lbl_dashboard_file = {"Nessun file selezionato", LabelRole::Danger};
+    lbl_loaded_file = {"Nessun file selezionato", ColorRole::Danger};
+    lbl_dashboard_file = {"Nessun file selezionato", ColorRole::Danger};
     txt_dashboard_preview.clear();
-    lbl_unique_hospitals = {"Hospital: N/D", LabelRole::Secondary};
-    lbl_unique_drugs = {"Drug ID: N/D", LabelRole::Secondary};
-    lbl_unique_pdds = {"PDD: N/D", LabelRole::Secondary};
+    lbl_unique_hospitals = {"Hospital: N/D", ColorRole::Secondary};
+    lbl_unique_drugs = {"Drug ID: N/D", ColorRole::Secondary};
+    lbl_unique_pdds = {"PDD: N/D", ColorRole::Secondary};
 }
 
 void Dashboard::recalculate_dates() {
@@ -162,11 +162,11 @@ void Dashboard::recalculate_dates() {
 void Dashboard::update_global_gciclo(const std::string& entry_text) {
     const std::optional<std::int64_t> days = parse_whole_number(entry_text);
     if (!days || *days <= 0) {
-        lbl_gciclo_status = {"Err", LabelRole::Danger};
+        lbl_gciclo_status = {"Err", ColorRole::Danger};
         return;
     }
     state_.GLOBAL_GCICLO = *days;
-    lbl_gciclo_status = {"OK (" + std::to_string(*days) + " gg)", LabelRole::Success};
+    lbl_gciclo_status = {"OK (" + std::to_string(*days) + " gg)", ColorRole::Success};
     recalculate_dates();
 }
 

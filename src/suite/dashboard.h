@@ -6,16 +6,14 @@
 #include <string>
 
 #include "common/data/table.h"
+#include "common/ui/color_role.h"
 #include "suite/suite_state.h"
 
 namespace rwd {
 
-// Colour roles of the dashboard's labels, mirrored by the window's theme.
-enum class LabelRole { None, Primary, Secondary, Success, Info, Warning, Danger, Light };
-
 struct LabelState {
     std::string text;
-    LabelRole role = LabelRole::None;
+    ColorRole role = ColorRole::None;
     friend bool operator==(const LabelState&, const LabelState&) = default;
 };
 
@@ -32,16 +30,16 @@ class Dashboard {
     const SuiteState& state() const { return state_; }
 
     // What the dashboard widgets show.
-    LabelState lbl_loaded_file{"Nessun file selezionato", LabelRole::Danger};
-    LabelState lbl_dashboard_file{"Nessun file caricato", LabelRole::None};
-    LabelState lbl_gciclo_status{"OK (28 gg)", LabelRole::Success};
-    LabelState lbl_date_min{"Min dminT: N/D", LabelRole::Info};
-    LabelState lbl_date_max{"Max dmaxT: N/D", LabelRole::Info};
-    LabelState lbl_date_proj{"Max + GCiclo: N/D", LabelRole::Success};
-    LabelState lbl_date_diff{"Diff: N/D", LabelRole::Warning};
-    LabelState lbl_unique_hospitals{"Hospital: N/D", LabelRole::None};
-    LabelState lbl_unique_drugs{"Drug ID: N/D", LabelRole::None};
-    LabelState lbl_unique_pdds{"PDD: N/D", LabelRole::None};
+    LabelState lbl_loaded_file{"Nessun file selezionato", ColorRole::Danger};
+    LabelState lbl_dashboard_file{"Nessun file caricato", ColorRole::None};
+    LabelState lbl_gciclo_status{"OK (28 gg)", ColorRole::Success};
+    LabelState lbl_date_min{"Min dminT: N/D", ColorRole::Info};
+    LabelState lbl_date_max{"Max dmaxT: N/D", ColorRole::Info};
+    LabelState lbl_date_proj{"Max + GCiclo: N/D", ColorRole::Success};
+    LabelState lbl_date_diff{"Diff: N/D", ColorRole::Warning};
+    LabelState lbl_unique_hospitals{"Hospital: N/D", ColorRole::None};
+    LabelState lbl_unique_drugs{"Drug ID: N/D", ColorRole::None};
+    LabelState lbl_unique_pdds{"PDD: N/D", ColorRole::None};
     std::string txt_dashboard_preview;
 
     // The user chose `path` in the file dialog, or cancelled it (no value).

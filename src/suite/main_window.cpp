@@ -36,28 +36,6 @@ QString q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-ColorRole color_of(LabelRole role) {
-    switch (role) {
-        case LabelRole::None:
-            return ColorRole::None;
-        case LabelRole::Primary:
-            return ColorRole::Primary;
-        case LabelRole::Secondary:
-            return ColorRole::Secondary;
-        case LabelRole::Success:
-            return ColorRole::Success;
-        case LabelRole::Info:
-            return ColorRole::Info;
-        case LabelRole::Warning:
-            return ColorRole::Warning;
-        case LabelRole::Danger:
-            return ColorRole::Danger;
-        case LabelRole::Light:
-            return ColorRole::Light;
-    }
-    return ColorRole::None;
-}
-
 QLabel* new_label(const QString& text, const QFont& font, QWidget* parent = nullptr) {
     auto* label = new QLabel(text, parent);
     label->setFont(font);
@@ -66,7 +44,7 @@ QLabel* new_label(const QString& text, const QFont& font, QWidget* parent = null
 
 void show_label(QLabel* label, const LabelState& state) {
     label->setText(q(state.text));
-    set_role(label, color_of(state.role));
+    set_role(label, state.role);
 }
 
 // Width of `chars` average characters of the widget's font, as entries and

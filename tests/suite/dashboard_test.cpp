@@ -140,7 +140,7 @@ TEST_F(DashboardFixture, CycleEntry) {
         dash.update_global_gciclo(c.entry);
         EXPECT_EQ(dash.lbl_gciclo_status.text, c.status) << c.entry;
         EXPECT_EQ(dash.lbl_gciclo_status.role,
-                  std::string(c.status) == "Err" ? LabelRole::Danger : LabelRole::Success);
+                  std::string(c.status) == "Err" ? ColorRole::Danger : ColorRole::Success);
         EXPECT_EQ(state.GLOBAL_GCICLO, c.cycle) << c.entry;
     }
 }
@@ -150,8 +150,8 @@ TEST_F(DashboardFixture, CycleChangeRecomputesFromTheTableKept) {
     dash.load_universal_file(std::nullopt);
     dash.update_global_gciclo("10");
     EXPECT_EQ(dash.lbl_date_proj.text, "Max dmaxT + GCiclo: 11/01/2024");
-    EXPECT_EQ(dash.lbl_loaded_file, (LabelState{"Nessun file selezionato", LabelRole::Danger}));
-    EXPECT_EQ(dash.lbl_unique_drugs, (LabelState{"Drug ID: N/D", LabelRole::Secondary}));
+    EXPECT_EQ(dash.lbl_loaded_file, (LabelState{"Nessun file selezionato", ColorRole::Danger}));
+    EXPECT_EQ(dash.lbl_unique_drugs, (LabelState{"Drug ID: N/D", ColorRole::Secondary}));
     EXPECT_FALSE(state.LOADED_FILE_PATH);
 }
 
@@ -190,13 +190,13 @@ TEST_F(DashboardLoadTest, ChosenFileFillsTheDashboard) {
     const std::string path = write("lavoro.xlsx", dispensings());
     dash.load_universal_file(path);
     EXPECT_EQ(state.LOADED_FILE_PATH, path);
-    EXPECT_EQ(dash.lbl_loaded_file, (LabelState{"📁 lavoro.xlsx", LabelRole::Success}));
+    EXPECT_EQ(dash.lbl_loaded_file, (LabelState{"📁 lavoro.xlsx", ColorRole::Success}));
     EXPECT_EQ(dash.lbl_dashboard_file,
-              (LabelState{"File Attivo: lavoro.xlsx", LabelRole::Success}));
+              (LabelState{"File Attivo: lavoro.xlsx", ColorRole::Success}));
     EXPECT_EQ(dash.lbl_date_diff.text, "Diff: 12.9 mesi (1.07 anni)");
-    EXPECT_EQ(dash.lbl_unique_hospitals, (LabelState{"Hospital: Milano, Roma", LabelRole::Info}));
-    EXPECT_EQ(dash.lbl_unique_drugs, (LabelState{"Drug ID: 10, 12, 9", LabelRole::Info}));
-    EXPECT_EQ(dash.lbl_unique_pdds, (LabelState{"PDD: 1, 2.5", LabelRole::Info}));
+    EXPECT_EQ(dash.lbl_unique_hospitals, (LabelState{"Hospital: Milano, Roma", ColorRole::Info}));
+    EXPECT_EQ(dash.lbl_unique_drugs, (LabelState{"Drug ID: 10, 12, 9", ColorRole::Info}));
+    EXPECT_EQ(dash.lbl_unique_pdds, (LabelState{"PDD: 1, 2.5", ColorRole::Info}));
     EXPECT_EQ(dash.txt_dashboard_preview,
               "Hospital  drug_id  pdd\n"
               "    Roma       12  2.5\n"
@@ -225,7 +225,7 @@ TEST_F(DashboardLoadTest, FailedReadAfterAGoodOneKeepsTheEarlierFigures) {
 
     dash.load_universal_file(broken);
     EXPECT_EQ(state.LOADED_FILE_PATH, broken);
-    EXPECT_EQ(dash.lbl_loaded_file, (LabelState{"📁 rotto.xlsx", LabelRole::Success}));
+    EXPECT_EQ(dash.lbl_loaded_file, (LabelState{"📁 rotto.xlsx", ColorRole::Success}));
     EXPECT_EQ(dash.txt_dashboard_preview.rfind("Errore nell'anteprima: ", 0), 0u);
     EXPECT_GT(dash.txt_dashboard_preview.size(), std::string("Errore nell'anteprima: ").size());
     EXPECT_EQ(dash.lbl_unique_drugs, drugs);
@@ -239,7 +239,7 @@ TEST_F(DashboardLoadTest, AFailingListStopsTheLaterOnes) {
     dash.load_universal_file(write("misto.xlsx", mixed));
     EXPECT_EQ(dash.lbl_unique_hospitals.text, "Hospital: Milano, Roma");
     EXPECT_EQ(dash.lbl_unique_drugs.text, "Drug ID: 10, 12, 9");
-    EXPECT_EQ(dash.lbl_unique_pdds, (LabelState{"PDD: N/D", LabelRole::None}));
+    EXPECT_EQ(dash.lbl_unique_pdds, (LabelState{"PDD: N/D", ColorRole::None}));
     EXPECT_EQ(dash.txt_dashboard_preview.rfind("Errore nell'anteprima: ", 0), 0u);
     EXPECT_EQ(dash.lbl_date_min.text, "Min dminT: 01/01/2023");
     EXPECT_EQ(state.DF_GLOBAL->row_count(), 3u);
@@ -249,9 +249,9 @@ TEST_F(DashboardLoadTest, CancelClearsTheChoiceButKeepsTheDates) {
     dash.load_universal_file(write("buono.xlsx", dispensings()));
     dash.load_universal_file(std::nullopt);
     EXPECT_FALSE(state.LOADED_FILE_PATH);
-    EXPECT_EQ(dash.lbl_dashboard_file, (LabelState{"Nessun file selezionato", LabelRole::Danger}));
+    EXPECT_EQ(dash.lbl_dashboard_file, (LabelState{"Nessun file selezionato", ColorRole::Danger}));
     EXPECT_EQ(dash.txt_dashboard_preview, "");
-    EXPECT_EQ(dash.lbl_unique_pdds, (LabelState{"PDD: N/D", LabelRole::Secondary}));
+    EXPECT_EQ(dash.lbl_unique_pdds, (LabelState{"PDD: N/D", ColorRole::Secondary}));
     EXPECT_EQ(dash.lbl_date_min.text, "Min dminT: 01/01/2023");
     ASSERT_TRUE(state.DF_GLOBAL);
 }

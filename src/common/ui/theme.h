@@ -3,6 +3,8 @@
 #include <QFont>
 #include <string_view>
 
+#include "common/ui/color_role.h"
+
 class QApplication;
 class QGroupBox;
 class QLabel;
@@ -10,9 +12,6 @@ class QPushButton;
 class QWidget;
 
 namespace rwd {
-
-// Semantic colours of the dark theme. Widgets ask for a role, never for a colour.
-enum class ColorRole { None, Primary, Secondary, Success, Info, Warning, Danger, Light };
 
 enum class ButtonLook { Solid, Outline, Link };
 
