@@ -17,7 +17,7 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD)
 
 run: build
-	./$(BUILD)/src/cli/rwd --help
+	./$(BUILD)/src/suite/rwd_suite
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j2

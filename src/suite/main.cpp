@@ -1,6 +1,9 @@
 // The RWD Suite: the main window with its sidebar launcher and dashboard.
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "common/ui/theme.h"
 #include "suite/launcher.h"
@@ -9,6 +12,12 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Qt's own dialog buttons and file dialogs speak Italian like the rest of the suite.
+    QTranslator qt_italian;
+    if (qt_italian.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qt_italian);
+    }
     rwd::apply_theme(app);
     rwd::MainWindow window(rwd::suite_state(), rwd::launcher_entries());
     window.show();
