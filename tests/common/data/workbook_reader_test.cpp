@@ -228,5 +228,25 @@ TEST(WorkbookReader, ReadsStrictNamespacesAndPrefixesEverywhere) {
                 ElementsAre("t:quando | -", "d:1904-01-02 00:00:00 | t:oggi"));
 }
 
+// Big enough for inflating to run on a second thread; varied enough not to look like a zip bomb.
+TEST(WorkbookReader, ReadsABigSheetWholeAndInOrder) {
+    WorkbookSpec spec;
+    spec.sheet_data =
+        row(R"(<c t="inlineStr"><is><t>n</t></is></c><c t="inlineStr"><is><t>code</t></is></c>)");
+    constexpr int kRows = 90'000;
+    for (int r = 0; r < kRows; ++r) {
+        spec.sheet_data += "<row><c><v>" + std::to_string(r) +
+                           "</v></c><c t=\"inlineStr\"><is><t>P" +
+                           std::to_string(r * 7919 % 100'003) + "</t></is></c></row>";
+    }
+    ASSERT_GT(spec.sheet_data.size(), 5u << 20);
+    const Table table = read_parts(workbook_parts(spec));
+    ASSERT_EQ(table.row_count(), static_cast<std::size_t>(kRows));
+    for (int r = 0; r < kRows; r += 997) {
+        ASSERT_EQ(table.view(r, 0).integer, r);
+        ASSERT_EQ(table.view(r, 1).text, "P" + std::to_string(r * 7919 % 100'003));
+    }
+}
+
 }  // namespace
 }  // namespace rwd::test

@@ -9,6 +9,11 @@
 #include "common/data/xlsx/workbook_parts.h"
 
 namespace rwd::xlsx {
+namespace {
+
+constexpr std::uint64_t kPipelineBytes = 4 << 20;
+
+}  // namespace
 
 Table read_first_sheet(const ZipArchive& archive) {
     const WorkbookParts parts = locate_workbook_parts(archive);
@@ -23,9 +28,17 @@ Table read_first_sheet(const ZipArchive& archive) {
     TableBuilder builder(pool, {&strings, &date_styles, parts.date1904});
     SheetScanner scanner(builder);
     try {
-        // Inflating takes about a third of the time of scanning: on a second core it is free.
-        pipe_chunks([&](const ChunkSink& sink) { archive.read(parts.sheet, kMaxSheetBytes, sink); },
-                    [&](std::string_view chunk) { scanner.feed(chunk); });
+        const auto inflate = [&](const ChunkSink& sink) {
+            archive.read(parts.sheet, kMaxSheetBytes, sink);
+        };
+        const auto scan = [&](std::string_view chunk) { scanner.feed(chunk); };
+        // Inflating takes about a third of the time of scanning: for a big sheet
+        // it runs on a second core.
+        if (archive.declared_size(parts.sheet) > kPipelineBytes) {
+            pipe_chunks(inflate, scan);
+        } else {
+            inflate(scan);
+        }
         scanner.finish();
     } catch (const PartError& e) {
         throw PartError(parts.sheet + ": " + e.what());

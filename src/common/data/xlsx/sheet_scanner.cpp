@@ -289,7 +289,7 @@ const char* SheetScanner::markup(const char* p, const char* end) {
             }
             if (have.starts_with(kDoctype))
                 fail("dichiarazione DTD non ammessa");
-            fail("XML non valido: " + quoted(have));
+            fail("XML non valido: '<!' non apre né un commento né una sezione CDATA");
         }
         default:
             return start_tag(p, end);

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,14 @@ std::optional<std::string> ZipArchive::find(std::string_view name) const {
     return std::string(stored);
 }
 
+std::uint64_t ZipArchive::declared_size(const std::string& name) const {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(archive_, name.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        return 0;
+    return stat.size;
+}
+
 void ZipArchive::read(const std::string& name, std::uint64_t max_bytes,
                       const std::function<void(std::string_view)>& consume) const {
     const zip_int64_t index = zip_name_locate(archive_, name.c_str(), 0);
@@ -114,7 +123,9 @@ void ZipArchive::read(const std::string& name, std::uint64_t max_bytes,
     if (!file)
         throw PartError(describe(zip_get_error(archive_)));
 
-    std::vector<char> buffer(kInflateChunkBytes);
+    // Small parts get a small buffer; a size that lies only costs more, smaller reads.
+    const std::uint64_t hint = (stat.valid & ZIP_STAT_SIZE) ? stat.size + 1 : kInflateChunkBytes;
+    std::vector<char> buffer(std::clamp<std::uint64_t>(hint, 4096, kInflateChunkBytes));
     std::uint64_t total = 0;
     for (;;) {
         const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());

@@ -28,6 +28,9 @@ class ZipArchive {
     // part names are; no value when there is none.
     std::optional<std::string> find(std::string_view name) const;
 
+    // The inflated size the archive declares for entry `name`: a hint, not to be trusted.
+    std::uint64_t declared_size(const std::string& name) const;
+
     // Inflates entry `name` and hands its bytes to `consume` in chunks. Refuses an
     // entry that inflates past `max_bytes` or to more than 100 times its compressed
     // size (counted while inflating, whatever the archive declares).
