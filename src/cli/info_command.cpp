@@ -1,0 +1,63 @@
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "suite/dashboard.h"
+
+namespace rwd {
+namespace {
+
+struct InfoOptions {
+    std::string file;
+    std::string cycle = "28";
+};
+
+CommandAction setup(CLI::App& command) {
+    auto options = std::make_shared<InfoOptions>();
+    command
+        .add_option("FILE", options->file, "Cartella di lavoro .xlsx scelta come file di lavoro")
+        ->required();
+    command
+        .add_option("--cycle", options->cycle,
+                    "Testo del campo \"Giorni Ciclo (Global):\", come digitato (\"Err\" se non è "
+                    "un intero positivo)")
+        ->capture_default_str();
+    return [options] {
+        // The same steps as in the window: the suite starts, the cycle entry is
+        // typed, then the file is chosen.
+        std::vector<std::string> printed;
+        SuiteState state;
+        Dashboard dashboard(state,
+                            [&printed](const std::string& line) { printed.push_back(line); });
+        dashboard.update_global_gciclo(options->cycle);
+        dashboard.load_universal_file(options->file);
+
+        const nlohmann::ordered_json shown{
+            {"lbl_loaded_file", dashboard.lbl_loaded_file.text},
+            {"lbl_dashboard_file", dashboard.lbl_dashboard_file.text},
+            {"lbl_gciclo_status", dashboard.lbl_gciclo_status.text},
+            {"lbl_date_min", dashboard.lbl_date_min.text},
+            {"lbl_date_max", dashboard.lbl_date_max.text},
+            {"lbl_date_proj", dashboard.lbl_date_proj.text},
+            {"lbl_date_diff", dashboard.lbl_date_diff.text},
+            {"lbl_unique_hospitals", dashboard.lbl_unique_hospitals.text},
+            {"lbl_unique_drugs", dashboard.lbl_unique_drugs.text},
+            {"lbl_unique_pdds", dashboard.lbl_unique_pdds.text},
+            {"txt_dashboard_preview", dashboard.txt_dashboard_preview},
+            {"stdout", printed},
+        };
+        std::cout << shown.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        return 0;
+    };
+}
+
+[[maybe_unused]] const bool registered = register_command(
+    {"info",
+     "Mostra, come oggetto JSON, i testi della dashboard dopo aver impostato i giorni di ciclo "
+     "e scelto FILE come file di lavoro.",
+     setup});
+
+}  // namespace
+}  // namespace rwd
