@@ -380,6 +380,16 @@ const char* SheetScanner::start_tag(const char* p, const char* end) {
 }
 
 const char* SheetScanner::end_tag(const char* p, const char* end) {
+    // Usually the tag is exactly the name of the open element and '>'.
+    if (!stack_.empty()) {
+        const std::string_view open = std::string_view(names_).substr(stack_.back().name_offset);
+        const auto size = static_cast<std::size_t>(end - p);
+        if (size > open.size() + 2 && p[open.size() + 2] == '>' &&
+            std::memcmp(p + 2, open.data(), open.size()) == 0) {
+            close_element();
+            return p + open.size() + 3;
+        }
+    }
     const char* gt = find_byte(p + 2, end, '>');
     if (gt == nullptr)
         return nullptr;
