@@ -104,8 +104,8 @@ TEST(SheetScanner, RefusesBadXmlAndImpossibleCellsWithADescription) {
     } cases[] = {
         {"", "XML troncato"},
         {"<worksheet><sheetData>", "XML troncato"},
-        {sheet("<row><c><v>1</v></c>"), "chiusura inattesa </sheetData>"},
-        {sheet("<row><c><v>1</x></c></row>"), "chiusura inattesa </x>"},
+        {sheet("<row><c><v>1</v></c>"), "chiusura inattesa '</sheetData>'"},
+        {sheet("<row><c><v>1</x></c></row>"), "chiusura inattesa '</x>'"},
         {sheet("<row><c><v>1</v></c></row>") + "<!-- open", "XML troncato"},
         {sheet("<row><c><v>&nbsp;</v></c></row>"), "entità XML sconosciuta 'nbsp'"},
         {sheet("<row><c><v>a & b</v></c></row>"), "entità XML non valida"},

@@ -122,7 +122,7 @@ TEST(WorkbookReaderDamage, NamesThePartAndTheDefect) {
         const char* detail;
     } cases[] = {
         {with("xl/worksheets/sheet1.xml", sheet("<row><c><v>1</v></row>")),
-         "xl/worksheets/sheet1.xml: riga 1: XML non valido: chiusura inattesa </row>"},
+         "xl/worksheets/sheet1.xml: riga 1: XML non valido: chiusura inattesa '</row>'"},
         {with("xl/worksheets/sheet1.xml", "<worksheet><sheetData><row>"),
          "xl/worksheets/sheet1.xml: riga 1: XML troncato"},
         {with("xl/workbook.xml", "<workbook><sheets></workbook>"),
@@ -138,6 +138,10 @@ TEST(WorkbookReaderDamage, NamesThePartAndTheDefect) {
         {with("xl/worksheets/sheet1.xml",
               sheet("<row><c t=\"s\"><v>0</v></c></row><row><c r=\"B2\"><v>1,5</v></c></row>")),
          "numero non valido nella cella B2: '1,5'"},
+        // A long value is cut for the message, never inside a character.
+        {with("xl/worksheets/sheet1.xml",
+              sheet("<row><c><v>" + std::string(39, '9') + "èèè</v></c></row>")),
+         "numero non valido nella cella A1: '999999999999999999999999999999999999999...')"},
         {with("xl/worksheets/sheet1.xml", sheet("<row><c t=\"b\"><v>yes</v></c></row>")),
          "valore logico non valido nella cella A1: 'yes'"},
         {with("xl/worksheets/sheet1.xml", sheet("<row><c t=\"d\"><v>2024-02-30</v></c></row>")),

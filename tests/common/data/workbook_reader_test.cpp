@@ -25,7 +25,7 @@ TEST(WorkbookReader, ReadsEveryKindOfCell) {
         row(R"(<c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c>)") +
         // shared string, integer, real, date by style
         row(R"(<c t="s"><v>3</v></c><c><v>-42</v></c><c><v>2.5</v></c>)"
-            R"(<c s="1"><v>45000</v></c>)") +
+            R"(<c s="1"><v>45000</v></c><c t="d"><v>2024-03-01T00:00:00Z</v></c>)") +
         // inline string, formula text, boolean, error, ISO date, formula without a value
         row(R"(<c t="inlineStr"><is><t>in riga</t></is></c><c t="str"><f>A1</f><v>da formula</v></c>)"
             R"(<c t="b"><v>0</v></c><c t="e"><v>#N/A</v></c><c t="d"><v>2024-02-29T08:15:30.25</v></c>)"
@@ -35,12 +35,14 @@ TEST(WorkbookReader, ReadsEveryKindOfCell) {
         row(R"(<c t="s"><v>4</v></c><c t="inlineStr"><is><t/></is></c><c><v/></c><c><v>1E3</v></c>)"
             R"(<c><v>99999999999999999999</v></c><c t="n"><v>7</v></c><c s="1"><v>45000.75</v></c>)");
     const Table table = read_parts(workbook_parts(spec));
-    EXPECT_THAT(table_lines(table),
-                ElementsAre("t:code | t:n | t:x | - | - | - | -",
-                            "t:P001 | i:-42 | r:2.5 | d:2023-03-15 00:00:00 | - | - | -",
-                            "t:in riga | t:da formula | b:False | - | d:2024-02-29 08:15:30.250000 "
-                            "| - | -",
-                            "- | - | - | r:1000.0 | r:1e+20 | i:7 | d:2023-03-15 18:00:00"));
+    EXPECT_THAT(
+        table_lines(table),
+        ElementsAre(
+            "t:code | t:n | t:x | - | - | - | -",
+            "t:P001 | i:-42 | r:2.5 | d:2023-03-15 00:00:00 | d:2024-03-01 00:00:00 | - | -",
+            "t:in riga | t:da formula | b:False | - | d:2024-02-29 08:15:30.250000 "
+            "| - | -",
+            "- | - | - | r:1000.0 | r:1e+20 | i:7 | d:2023-03-15 18:00:00"));
 }
 
 TEST(WorkbookReader, ShapesTheTableFromRowsAndCellsWhereverTheyAre) {

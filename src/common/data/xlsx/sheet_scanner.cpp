@@ -70,11 +70,6 @@ std::string_view local_name(std::string_view qname) {
     return colon == std::string_view::npos ? qname : qname.substr(colon + 1);
 }
 
-std::string quoted(std::string_view text) {
-    constexpr std::size_t kShown = 40;
-    return "'" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...'" : "'");
-}
-
 }  // namespace
 
 std::string cell_reference(std::uint32_t row, std::uint32_t column) {
@@ -397,7 +392,7 @@ const char* SheetScanner::end_tag(const char* p, const char* end) {
     const std::string_view qname(p + 2, static_cast<std::size_t>(name_end - p - 2));
     if (skip_spaces(name_end, gt) != gt || stack_.empty() ||
         std::string_view(names_).substr(stack_.back().name_offset) != qname) {
-        fail("XML non valido: chiusura inattesa </" + std::string(qname.substr(0, 40)) + ">");
+        fail("XML non valido: chiusura inattesa " + quoted("</" + std::string(qname) + ">"));
     }
     close_element();
     return gt + 1;

@@ -26,7 +26,7 @@ std::string_view trim_xml_spaces(std::string_view s) {
 
 [[noreturn]] void bad_value(const ScannedCell& cell, std::string_view what) {
     throw PartError(std::string(what) + " nella cella " + cell_reference(cell.row, cell.column) +
-                    ": '" + std::string(cell.value.substr(0, 40)) + "'");
+                    ": " + quoted(cell.value));
 }
 
 }  // namespace
