@@ -163,9 +163,8 @@ std::optional<DateTime> from_serial(double serial, bool date1904) {
     }
     const std::int64_t micros = (epoch_days + static_cast<std::int64_t>(day)) *
                                     DateTime::kMicrosPerDay + millis * 1000;
-    const DateTime result = DateTime::from_micros(micros);
-    if (result.year() > 9999) return std::nullopt;
-    return result;
+    if (micros > kMaxMicros) return std::nullopt;
+    return DateTime::from_micros(micros);
 }
 
 }  // namespace rwd

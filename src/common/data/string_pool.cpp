@@ -17,7 +17,7 @@ std::string_view StringPool::store(std::string_view text) {
         return {};
     if (chunks_.empty() || chunk_used_ + text.size() > chunk_size_) {
         chunk_size_ = std::max(kChunkBytes, text.size());
-        chunks_.push_back(std::make_unique<char[]>(chunk_size_));
+        chunks_.push_back(std::make_unique_for_overwrite<char[]>(chunk_size_));
         chunk_used_ = 0;
     }
     char* dest = chunks_.back().get() + chunk_used_;
