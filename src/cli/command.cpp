@@ -1,6 +1,8 @@
 #include "cli/command.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 
 namespace rwd {
 namespace {
@@ -17,6 +19,20 @@ std::vector<Command>& registry() {
 bool register_command(Command command) {
     registry().push_back(std::move(command));
     return true;
+}
+
+CLI::Validator whole_non_negative() {
+    return CLI::Validator(
+        [](const std::string& value) -> std::string {
+            std::int64_t number = 0;
+            const char* end = value.data() + value.size();
+            const auto [ptr, ec] = std::from_chars(value.data(), end, number);
+            if (value.empty() || value.front() == '-' || ec != std::errc() || ptr != end) {
+                return "'" + value + "' non è un numero intero tra 0 e 9223372036854775807";
+            }
+            return {};
+        },
+        "INTERO>=0");
 }
 
 std::vector<Command> registered_commands() {

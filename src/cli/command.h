@@ -30,4 +30,7 @@ bool register_command(Command command);
 // The registered subcommands, by name.
 std::vector<Command> registered_commands();
 
+// Accepts a whole number of at least 0 written in plain digits.
+CLI::Validator whole_non_negative();
+
 }  // namespace rwd

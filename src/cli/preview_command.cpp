@@ -32,7 +32,7 @@ CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<PreviewOptions>();
     command.add_option("FILE", options->file, "Cartella di lavoro .xlsx da leggere")->required();
     command.add_option("--rows", options->rows, "Righe da mostrare; 0 le mostra tutte")
-        ->check(CLI::NonNegativeNumber)
+        ->check(whole_non_negative())
         ->capture_default_str();
     command.add_flag("--json", options->json,
                      "Scrive le righe come tabella JSON {\"columns\": [...], \"rows\": [[...]]}");

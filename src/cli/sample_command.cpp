@@ -31,7 +31,7 @@ CommandAction setup(CLI::App& command) {
     command
         .add_option("--seed", options->seed,
                     "Seme del generatore: lo stesso seme dà lo stesso file")
-        ->check(CLI::NonNegativeNumber)
+        ->check(whole_non_negative())
         ->capture_default_str();
     return [options] {
         const Table table = make_synthetic_dispensings(options->patients, options->seed);

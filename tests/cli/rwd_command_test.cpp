@@ -55,6 +55,7 @@ TEST(RwdCommandLine, WrongUsageExitsWithTwo) {
         {"sample", "--patients", "50001", "--out", out},
         {"sample", "--patients", "10", "--out", out, "--seed", "-1"},
         {"sample", "--patients", "10", "--out", out, "--seed", "x"},
+        {"sample", "--patients", "10", "--out", out, "--seed", "99999999999999999999"},
     };
     for (const auto& arguments : cases) {
         const auto run = run_rwd(arguments);
