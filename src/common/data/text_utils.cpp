@@ -9,23 +9,28 @@ namespace {
 
 // Length of the white-space character starting at text[i], or 0.
 std::size_t blank_at_start(std::string_view text) {
-    if (text.empty()) return 0;
+    if (text.empty())
+        return 0;
     const auto c0 = static_cast<unsigned char>(text[0]);
-    if (c0 == ' ' || (c0 >= '\t' && c0 <= '\r') || (c0 >= 0x1c && c0 <= 0x1f)) return 1;
+    if (c0 == ' ' || (c0 >= '\t' && c0 <= '\r') || (c0 >= 0x1c && c0 <= 0x1f))
+        return 1;
     if (text.size() >= 2 && c0 == 0xC2) {
         const auto c1 = static_cast<unsigned char>(text[1]);
-        if (c1 == 0x85 || c1 == 0xA0) return 2;
+        if (c1 == 0x85 || c1 == 0xA0)
+            return 2;
     }
     if (text.size() >= 3) {
         const auto c1 = static_cast<unsigned char>(text[1]);
         const auto c2 = static_cast<unsigned char>(text[2]);
-        if (c0 == 0xE1 && c1 == 0x9A && c2 == 0x80) return 3;  // U+1680
-        if (c0 == 0xE2 && c1 == 0x80 &&
-            (c2 <= 0x8A || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF)) {
+        if (c0 == 0xE1 && c1 == 0x9A && c2 == 0x80)
+            return 3;  // U+1680
+        if (c0 == 0xE2 && c1 == 0x80 && (c2 <= 0x8A || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF)) {
             return 3;  // U+2000..U+200A, U+2028, U+2029, U+202F
         }
-        if (c0 == 0xE2 && c1 == 0x81 && c2 == 0x9F) return 3;  // U+205F
-        if (c0 == 0xE3 && c1 == 0x80 && c2 == 0x80) return 3;  // U+3000
+        if (c0 == 0xE2 && c1 == 0x81 && c2 == 0x9F)
+            return 3;  // U+205F
+        if (c0 == 0xE3 && c1 == 0x80 && c2 == 0x80)
+            return 3;  // U+3000
     }
     return 0;
 }
@@ -34,7 +39,8 @@ std::size_t blank_at_start(std::string_view text) {
 std::size_t blank_at_end(std::string_view text) {
     for (std::size_t len = 1; len <= 3 && len <= text.size(); ++len) {
         const std::string_view tail = text.substr(text.size() - len);
-        if (blank_at_start(tail) == len) return len;
+        if (blank_at_start(tail) == len)
+            return len;
     }
     return 0;
 }
@@ -42,26 +48,43 @@ std::size_t blank_at_end(std::string_view text) {
 }  // namespace
 
 std::string_view trim_blanks(std::string_view text) {
-    while (const std::size_t n = blank_at_start(text)) text.remove_prefix(n);
-    while (const std::size_t n = blank_at_end(text)) text.remove_suffix(n);
+    while (const std::size_t n = blank_at_start(text))
+        text.remove_prefix(n);
+    while (const std::size_t n = blank_at_end(text))
+        text.remove_suffix(n);
     return text;
 }
 
 std::string ascii_lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
 }
 
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
     }
     return true;
 }
@@ -69,24 +92,31 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
 std::optional<double> parse_decimal(std::string_view text) {
     text = trim_blanks(text);
     std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
     std::size_t digits = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+        ++i, ++digits;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+            ++i, ++digits;
     }
-    if (digits == 0) return std::nullopt;
+    if (digits == 0)
+        return std::nullopt;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
         std::size_t exp_digits = 0;
         while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
             ++i, ++exp_digits;
         }
-        if (exp_digits == 0) return std::nullopt;
+        if (exp_digits == 0)
+            return std::nullopt;
     }
-    if (i != text.size()) return std::nullopt;
+    if (i != text.size())
+        return std::nullopt;
     // from_chars refuses a leading '+'.
     const std::string_view body = text.front() == '+' ? text.substr(1) : text;
     double value = 0;
@@ -95,7 +125,8 @@ std::optional<double> parse_decimal(std::string_view text) {
         // Overflow reads as infinity, underflow as zero, as strtod does.
         return std::strtod(std::string(body).c_str(), nullptr);
     }
-    if (res.ec != std::errc()) return std::nullopt;
+    if (res.ec != std::errc())
+        return std::nullopt;
     return value;
 }
 

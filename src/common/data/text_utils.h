@@ -12,6 +12,9 @@ std::string_view trim_blanks(std::string_view text);
 
 std::string ascii_lower(std::string_view text);
 
+// The value of a hexadecimal digit, or -1.
+int hex_digit(char c);
+
 // Whole-name match ignoring the letter case of ASCII letters.
 bool equals_ignoring_case(std::string_view a, std::string_view b);
 

@@ -1,17 +1,9 @@
 #include "common/data/xlsx/ooxml_escape.h"
 
+#include "common/data/text_utils.h"
+
 namespace rwd::xlsx {
 namespace {
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The code unit of an escape starting at text[i], or -1 when there is none.
 long escape_at(std::string_view text, std::size_t i) {
@@ -20,7 +12,7 @@ long escape_at(std::string_view text, std::size_t i) {
     }
     long unit = 0;
     for (std::size_t k = i + 2; k < i + 6; ++k) {
-        const int h = hex_value(text[k]);
+        const int h = hex_digit(text[k]);
         if (h < 0)
             return -1;
         unit = unit * 16 + h;

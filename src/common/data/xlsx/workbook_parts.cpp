@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "common/data/text_utils.h"
 #include "common/data/xlsx/part_error.h"
 #include "common/data/xlsx/xml_part_parser.h"
 
@@ -68,16 +69,6 @@ std::map<std::string, Relationship, std::less<>> relationships_of(const ZipArchi
         parse_xml_part(archive, *name, kMaxSmallPartBytes, handler);
     }
     return std::move(handler.by_id);
-}
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::string percent_decode(std::string_view text) {
