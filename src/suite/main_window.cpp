@@ -69,7 +69,12 @@ class LogoLabel : public QLabel {
 
 }  // namespace
 
-MainWindow::MainWindow(SuiteState& state, std::vector<LauncherEntry> tools, QWidget* parent)
+LogoSettings built_in_logo() {
+    return {RWD_LOGO_PATH, RWD_MAKER_URL};
+}
+
+MainWindow::MainWindow(SuiteState& state, std::vector<LauncherEntry> tools, LogoSettings logo,
+                       QWidget* parent)
     : QMainWindow(parent),
       state_(state),
       dashboard_(state, [](const std::string& line) { std::cout << line << std::endl; }),
@@ -81,13 +86,14 @@ MainWindow::MainWindow(SuiteState& state, std::vector<LauncherEntry> tools, QWid
     auto* split = new QHBoxLayout(central);
     split->setContentsMargins(0, 0, 0, 0);
     split->setSpacing(0);
-    split->addWidget(build_sidebar(tools));
+    split->addWidget(build_sidebar(tools, logo));
     split->addWidget(build_content_area(), 1);
     setCentralWidget(central);
     show_dashboard();
 }
 
-QWidget* MainWindow::build_sidebar(const std::vector<LauncherEntry>& tools) {
+QWidget* MainWindow::build_sidebar(const std::vector<LauncherEntry>& tools,
+                                   const LogoSettings& logo) {
     auto* sidebar = new QFrame;
     sidebar->setObjectName(QStringLiteral("sidebar"));
     sidebar->setFixedWidth(kSidebarWidth);
@@ -131,7 +137,7 @@ QWidget* MainWindow::build_sidebar(const std::vector<LauncherEntry>& tools) {
             guarded_slot([this] { launch_stats_direct(this, stats_direct_paths_); }));
     column->addWidget(stats_direct);
 
-    add_logo(column);
+    add_logo(column, logo);
 
     auto* quit = new QPushButton(QStringLiteral("Esci"));
     style_button(quit, ColorRole::Danger, ButtonLook::Outline);
@@ -140,8 +146,8 @@ QWidget* MainWindow::build_sidebar(const std::vector<LauncherEntry>& tools) {
     return sidebar;
 }
 
-void MainWindow::add_logo(QVBoxLayout* column) {
-    const QString path = QStringLiteral(RWD_LOGO_PATH);
+void MainWindow::add_logo(QVBoxLayout* column, const LogoSettings& settings) {
+    const QString path = q(settings.image_path);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     QImageReader reader(path);
@@ -151,10 +157,17 @@ void MainWindow::add_logo(QVBoxLayout* column) {
         return;
     }
     const PixelSize size = logo_size(image.width(), image.height());
-    auto* logo = new LogoLabel;
+    const QImage scaled =
+        image.scaled(size.width, size.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scaled.isNull()) {
+        std::cout << "Errore caricamento logo: immagine di " << size.width << " x " << size.height
+                  << " pixel non rappresentabile" << std::endl;
+        return;
+    }
+    auto* logo = new LogoLabel(q(settings.maker_url));
+    logo->setObjectName(QStringLiteral("logo"));
     style_sidebar_label(logo);
-    logo->setPixmap(QPixmap::fromImage(
-        image.scaled(size.width, size.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    logo->setPixmap(QPixmap::fromImage(scaled));
     logo->setAlignment(Qt::AlignCenter);
     logo->setCursor(Qt::PointingHandCursor);
     column->addWidget(logo);

@@ -17,6 +17,13 @@ namespace rwd {
 
 struct LauncherEntry;
 
+// The sidebar logo and the web page a click on it opens (build settings by default).
+struct LogoSettings {
+    std::string image_path;
+    std::string maker_url;
+};
+LogoSettings built_in_logo();
+
 // The suite's main window: the sidebar launcher on the left, the dashboard on
 // the right. The dashboard's figures come from Dashboard; this class only
 // shows them and passes the user's choices on.
@@ -24,7 +31,8 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
   public:
-    MainWindow(SuiteState& state, std::vector<LauncherEntry> tools, QWidget* parent = nullptr);
+    MainWindow(SuiteState& state, std::vector<LauncherEntry> tools,
+               LogoSettings logo = built_in_logo(), QWidget* parent = nullptr);
 
     // Where StatsDirect is looked for (tests point it elsewhere).
     void set_stats_direct_paths(std::vector<std::string> paths) {
@@ -53,8 +61,8 @@ class MainWindow : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QWidget* build_sidebar(const std::vector<LauncherEntry>& tools);
-    void add_logo(QVBoxLayout* column);
+    QWidget* build_sidebar(const std::vector<LauncherEntry>& tools, const LogoSettings& logo);
+    void add_logo(QVBoxLayout* column, const LogoSettings& logo);
     QWidget* build_content_area();
     QWidget* build_settings_card();
     QWidget* build_status_area();

@@ -5,13 +5,16 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "common/data/workbook_writer.h"
 #include "common/ui/dialogs_fixture.h"
@@ -264,6 +267,50 @@ TEST_F(MainWindowTest, StatsDirectFromTheFirstPathThatExists) {
     EXPECT_EQ(scripted_.shown()[1].kind, DialogKind::Error);
     EXPECT_EQ(scripted_.shown()[1].title, "Errore");
     EXPECT_EQ(scripted_.shown()[1].text.rfind("Impossibile avviare StatsDirect: ", 0), 0u);
+}
+
+// The logo as the window shows it, and what start-up printed.
+struct LogoOutcome {
+    QSize size;
+    bool pointing_hand = false;
+    std::string printed;
+};
+
+LogoOutcome start_with_logo(const std::string& image_path) {
+    SuiteState state;
+    ::testing::internal::CaptureStdout();
+    MainWindow window(state, {}, {image_path, "https://example.invalid/"});
+    LogoOutcome outcome;
+    outcome.printed = ::testing::internal::GetCapturedStdout();
+    if (const auto* logo = window.findChild<QLabel*>(QStringLiteral("logo"))) {
+        outcome.size = logo->pixmap().size();
+        outcome.pointing_hand = logo->cursor().shape() == Qt::PointingHandCursor;
+    }
+    return outcome;
+}
+
+TEST_F(MainWindowTest, LogoScaledToTheSidebarOrReportedOnStandardOutput) {
+    for (const auto& [w, h, shown] :
+         {std::tuple{400, 300, QSize(200, 150)}, std::tuple{300, 200, QSize(200, 133)}}) {
+        const std::string path = (dir_ / "logo.png").string();
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(QString::fromStdString(path)));
+        const LogoOutcome outcome = start_with_logo(path);
+        EXPECT_EQ(outcome.size, shown) << w << "x" << h;
+        EXPECT_TRUE(outcome.pointing_hand);
+        EXPECT_EQ(outcome.printed, "");
+    }
+
+    const LogoOutcome missing = start_with_logo((dir_ / "nessuno.png").string());
+    EXPECT_FALSE(missing.size.isValid());
+    EXPECT_EQ(missing.printed, "");
+
+    const std::string broken = (dir_ / "rotto.png").string();
+    std::ofstream(broken) << "non un'immagine";
+    const LogoOutcome unreadable = start_with_logo(broken);
+    EXPECT_FALSE(unreadable.size.isValid());
+    EXPECT_THAT(unreadable.printed, ::testing::StartsWith("Errore caricamento logo: "));
 }
 
 }  // namespace
