@@ -95,7 +95,10 @@ QString style_sheet() {
             "QGroupBox { border: 1px solid %5; border-radius: 4px; margin-top: 1.2em;"
             " padding: 0.4em 4px 4px 4px; }\n"
             "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-            " left: 8px; padding: 0 4px; }\n")
+            " left: 8px; padding: 0 4px; }\n"
+            // Entries and text areas with the theme's rounded border.
+            "QLineEdit, QPlainTextEdit, QTextEdit { border: 1px solid %5; border-radius: 4px;"
+            " padding: 2px; }\n")
             .arg("#4e5d6c", kForeground, lighter("#4e5d6c", 125), kDisabledText, kSelection);
     for (const RoleColor& rc : kRoles)
         css += role_rules(rc);
