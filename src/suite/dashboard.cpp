@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "common/data/date_coercion.h"
 #include "common/data/error.h"
 #include "common/data/frequency.h"
 #include "common/data/path.h"
 #include "common/data/sort.h"
+#include "common/data/table_ops.h"
 #include "common/data/table_text.h"
 #include "common/data/text_utils.h"
 #include "common/data/workbook_reader.h"
@@ -50,22 +52,17 @@ Table build_preview(const Table& table) {
         for (std::size_t c = 0; c < table.column_count(); ++c)
             picked.push_back(c);
     }
-    const std::size_t rows = std::min(kPreviewRows, table.row_count());
-    Table preview(table.pool());
-    bool drug_cleaned = false;
-    for (const std::size_t c : picked) {
-        const Column& source = table.column(c);
-        Column column = preview.new_column();
-        const bool clean = !drug_cleaned && equals_ignoring_case(table.name_text(c), "drug_id");
-        for (std::size_t r = 0; r < rows; ++r) {
-            if (clean) {
-                column.push_text(clean_id(source.view(r)));
-            } else {
-                column.push_from(source, r);
-            }
-        }
-        drug_cleaned = drug_cleaned || clean;
-        preview.add_column(table.name(c), std::move(column));
+    std::vector<std::size_t> first_rows(std::min(kPreviewRows, table.row_count()));
+    std::iota(first_rows.begin(), first_rows.end(), std::size_t{0});
+    Table preview = take_rows(select(table, picked), first_rows);
+    for (std::size_t c = 0; c < preview.column_count(); ++c) {
+        if (!equals_ignoring_case(preview.name_text(c), "drug_id"))
+            continue;
+        Column cleaned = preview.new_column();
+        for (std::size_t r = 0; r < preview.row_count(); ++r)
+            cleaned.push_text(clean_id(preview.view(r, c)));
+        preview.column(c) = std::move(cleaned);
+        break;
     }
     return preview;
 }
