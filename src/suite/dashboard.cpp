@@ -109,11 +109,10 @@ void Dashboard::recalculate_dates() {
         return;
     const Table& table = *state_.DF_GLOBAL;
     try {
+        // "dos" wins; without it, the first of the other date columns.
         std::optional<std::size_t> main_column;
-        for (std::size_t c = 0; c < table.column_count() && !main_column; ++c) {
-            if (equals_ignoring_case(table.name_text(c), "dos"))
-                main_column = c;
-        }
+        if (const auto dos = columns_named(table, "dos"); !dos.empty())
+            main_column = dos.front();
         for (std::size_t c = 0; c < table.column_count() && !main_column; ++c) {
             if (is_any_of(table.name_text(c), {"dmint", "dmaxt", "data"}))
                 main_column = c;
