@@ -548,7 +548,9 @@ void SheetScanner::close_element() {
         root_closed_ = true;
     if (role == Role::Cell) {
         // Texts are taken as they are, so bytes that are not UTF-8 are refused, never replaced.
-        if (valid_utf8_prefix(value_) != value_.size()) {
+        const bool ascii = std::all_of(value_.begin(), value_.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (!ascii && valid_utf8_prefix(value_) != value_.size()) {
             fail("testo non in UTF-8 valido nella cella " +
                  cell_reference(cell_.row, cell_.column));
         }
