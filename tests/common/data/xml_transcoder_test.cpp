@@ -89,5 +89,13 @@ TEST(XmlTranscoder, RefusesWhatItCannotConvertWithoutReplacingAnything) {
     }
 }
 
+// A reader then meets the faults in document order, however the bytes were split.
+TEST(XmlTranscoder, HandsOnTheTextBeforeAFaultFirst) {
+    std::string out;
+    XmlTranscoder transcoder([&](std::string_view piece) { out.append(piece); });
+    EXPECT_THROW(transcoder.feed(std::string("\xFF\xFE<\0a\0\x00\xDE", 8)), PartError);
+    EXPECT_EQ(out, "<a");
+}
+
 }  // namespace
 }  // namespace rwd::xlsx

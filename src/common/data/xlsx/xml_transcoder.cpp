@@ -239,6 +239,13 @@ void XmlTranscoder::convert_single_byte(std::string_view bytes) {
 
 void XmlTranscoder::convert_utf16(std::string_view bytes) {
     out_.clear();
+    // The text before a fault is handed on first, so that a reader meets the
+    // faults in document order wherever the bytes were split.
+    const auto unpaired = [&] {
+        if (!out_.empty())
+            sink_(out_);
+        throw PartError("testo UTF-16 non valido (surrogato spaiato)");
+    };
     const bool little = source_ == Source::Utf16LE;
     const auto put = [&](const char* pair) {
         const auto first = static_cast<unsigned char>(pair[0]);
@@ -248,13 +255,13 @@ void XmlTranscoder::convert_utf16(std::string_view bytes) {
         const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
         if (high_surrogate_ != 0) {
             if (!low)
-                throw PartError("testo UTF-16 non valido (surrogato spaiato)");
+                unpaired();
             append_utf8(out_, 0x10000 + ((high_surrogate_ - 0xD800) << 10) + (unit - 0xDC00));
             high_surrogate_ = 0;
         } else if (unit >= 0xD800 && unit <= 0xDBFF) {
             high_surrogate_ = unit;
         } else if (low) {
-            throw PartError("testo UTF-16 non valido (surrogato spaiato)");
+            unpaired();
         } else if (unit < 0x80) {
             out_ += static_cast<char>(unit);
         } else {
