@@ -50,6 +50,9 @@ TEST(XmlTranscoder, GivesTheSameTextWhereverTheBytesAreSplit) {
         {std::string("\0<\0?\0x\0?\0>\0<\0t\0/\0>\x20\xAC", 20), "<?x?><t/>€"},
         {"\xEF\xBB\xBF<?xml version=\"1.0\"?><t>\xC3\xA8</t>", "<?xml version=\"1.0\"?><t>è</t>"},
         {"<t/>", "<t/>"},
+        // A declaration that does not end within its first kilobyte is not read as one.
+        {"<?xml encoding=\"Shift_JIS\"" + std::string(1000, ' ') + "?><t/>",
+         "<?xml encoding=\"Shift_JIS\"" + std::string(1000, ' ') + "?><t/>"},
         {"<", "<"},
         {"", ""},
     };

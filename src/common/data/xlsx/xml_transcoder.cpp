@@ -167,7 +167,8 @@ bool XmlTranscoder::detect(bool complete) {
         source_ = Source::Utf8;
         return true;
     }
-    const std::size_t close = head.find("?>");
+    // Only the first bytes count, so that the outcome is the same however the bytes come.
+    const std::size_t close = head.substr(0, kMaxDeclarationBytes).find("?>");
     if (close == std::string_view::npos) {
         if (!complete && head.size() < kMaxDeclarationBytes)
             return false;
