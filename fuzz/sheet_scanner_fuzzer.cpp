@@ -1,5 +1,6 @@
 // Feeds untrusted bytes to the worksheet reader. The first byte picks the entry:
-//   0: worksheet XML to the scanner, whole and in chunks, which must agree;
+//   0: worksheet bytes in any encoding through the transcoder to the scanner,
+//      whole and in chunks, which must agree;
 //   1: a whole .xlsx file held in memory;
 //   2: parts of a workbook (sheet, shared strings, styles, workbook, its
 //      relationships) separated by "\0\1", zipped here.
@@ -17,6 +18,7 @@
 #include "common/data/xlsx/part_error.h"
 #include "common/data/xlsx/sheet_scanner.h"
 #include "common/data/xlsx/table_builder.h"
+#include "common/data/xlsx/xml_transcoder.h"
 #include "common/data/xlsx/zip_archive.h"
 
 namespace {
@@ -82,9 +84,11 @@ std::string scan(std::string_view xml, std::size_t chunk, bool date1904) {
     rwd::xlsx::TableBuilder builder(pool, {&strings, &date_styles, date1904});
     CheckingSink sink(builder);
     rwd::xlsx::SheetScanner scanner(sink);
+    rwd::xlsx::XmlTranscoder transcoder([&](std::string_view piece) { scanner.feed(piece); });
     try {
         for (std::size_t i = 0; i < xml.size(); i += chunk)
-            scanner.feed(xml.substr(i, chunk));
+            transcoder.feed(xml.substr(i, chunk));
+        transcoder.finish();
         scanner.finish();
         const rwd::Table table = builder.finish();
         check(table.column_count() <= rwd::xlsx::kMaxColumns, "table too wide");

@@ -81,6 +81,37 @@ std::optional<Date> day_first_date(Scanner& s) {
     return Date{*year, *month, *day};
 }
 
+// HH:MM, HH:MM:SS or HH:MM:SS.f (1 to 6 fraction digits) up to the end of the
+// text, as microseconds since midnight.
+std::optional<std::int64_t> time_of_day(Scanner& s) {
+    const auto hour = s.digits(2, 2);
+    if (!hour || !s.accept(':'))
+        return std::nullopt;
+    const auto minute = s.digits(2, 2);
+    if (!minute)
+        return std::nullopt;
+    int second = 0;
+    int micro = 0;
+    if (s.accept(':')) {
+        const auto sec = s.digits(2, 2);
+        if (!sec)
+            return std::nullopt;
+        second = *sec;
+        if (s.accept('.')) {
+            std::size_t n = 0;
+            const auto fraction = s.digits(1, 6, &n);
+            if (!fraction)
+                return std::nullopt;
+            micro = *fraction;
+            for (; n < 6; ++n)
+                micro *= 10;
+        }
+    }
+    if (!s.done() || *hour > 23 || *minute > 59 || second > 59)
+        return std::nullopt;
+    return ((*hour * 60 + *minute) * 60 + second) * std::int64_t{1'000'000} + micro;
+}
+
 }  // namespace
 
 std::optional<DateTime> try_parse_date_text(std::string_view text) {
@@ -91,40 +122,22 @@ std::optional<DateTime> try_parse_date_text(std::string_view text) {
     const std::optional<Date> date = iso ? iso_date(s) : day_first_date(s);
     if (!date)
         return std::nullopt;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int micro = 0;
-    if (!s.done()) {
-        if (!s.accept(' ') && !s.accept('T'))
-            return std::nullopt;
-        const auto h = s.digits(2, 2);
-        if (!h || !s.accept(':'))
-            return std::nullopt;
-        const auto m = s.digits(2, 2);
-        if (!m)
-            return std::nullopt;
-        hour = *h;
-        minute = *m;
-        if (s.accept(':')) {
-            const auto sec = s.digits(2, 2);
-            if (!sec)
-                return std::nullopt;
-            second = *sec;
-            if (s.accept('.')) {
-                std::size_t n = 0;
-                const auto fraction = s.digits(1, 6, &n);
-                if (!fraction)
-                    return std::nullopt;
-                micro = *fraction;
-                for (; n < 6; ++n)
-                    micro *= 10;
-            }
-        }
-        if (!s.done())
-            return std::nullopt;
-    }
-    return DateTime::from_parts(date->year, date->month, date->day, hour, minute, second, micro);
+    const auto midnight = DateTime::from_parts(date->year, date->month, date->day, 0, 0, 0, 0);
+    if (!midnight || s.done())
+        return midnight;
+    if (!s.accept(' ') && !s.accept('T'))
+        return std::nullopt;
+    const auto time = time_of_day(s);
+    if (!time)
+        return std::nullopt;
+    return DateTime::from_micros(midnight->micros() + *time);
+}
+
+std::optional<std::int64_t> try_parse_time_of_day(std::string_view text) {
+    text = trim_blanks(text);
+    Scanner s(text);
+    s.accept('T');
+    return time_of_day(s);
 }
 
 std::optional<DateTime> try_to_datetime(const CellView& cell) {

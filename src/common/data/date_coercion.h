@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -19,6 +20,10 @@ namespace rwd {
 // HH:MM:SS.f with 1 to 6 fraction digits. An impossible date (31/02/2024) or
 // time (24:00) is unreadable, and so is any other text.
 std::optional<DateTime> try_parse_date_text(std::string_view text);
+
+// A time of day alone, HH:MM, HH:MM:SS or HH:MM:SS.f as above, optionally
+// after a "T" (as ISO 8601 writes a time), as microseconds since midnight.
+std::optional<std::int64_t> try_parse_time_of_day(std::string_view text);
 
 // A date-time stays; a text as above; an integer or real as a spreadsheet
 // serial day (1900 system) from 1 to 2958465, the fraction giving the time of

@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace rwd {
 namespace {
@@ -128,6 +130,55 @@ std::optional<double> parse_decimal(std::string_view text) {
     if (res.ec != std::errc())
         return std::nullopt;
     return value;
+}
+
+std::size_t valid_utf8_prefix(std::string_view text) {
+    const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = begin + text.size();
+    const auto* p = begin;
+    while (p < end) {
+        // Texts are mostly ASCII: eight bytes at a time while no high bit is set.
+        if (end - p >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        // The allowed range of the second byte excludes overlong forms,
+        // surrogates and code points past U+10FFFF.
+        int extra = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            break;
+        }
+        if (end - p <= extra || p[1] < low || p[1] > high)
+            break;
+        bool continued = true;
+        for (int i = 2; i <= extra; ++i)
+            continued = continued && (p[i] & 0xC0) == 0x80;
+        if (!continued)
+            break;
+        p += extra + 1;
+    }
+    return static_cast<std::size_t>(p - begin);
 }
 
 }  // namespace rwd

@@ -23,4 +23,8 @@ bool equals_ignoring_case(std::string_view a, std::string_view b);
 // "nan", "inf", "1_000" and "12,5" are not decimal numbers.
 std::optional<double> parse_decimal(std::string_view text);
 
+// The length of the longest start of `text` that is well-formed UTF-8 (no
+// overlong forms, surrogates or code points past U+10FFFF).
+std::size_t valid_utf8_prefix(std::string_view text);
+
 }  // namespace rwd

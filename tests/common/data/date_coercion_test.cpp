@@ -79,6 +79,36 @@ TEST(DateText, RefusedForms) {
         EXPECT_EQ(parsed(text), "unreadable") << text;
 }
 
+// Microseconds since midnight as "HH:MM:SS.ffffff", or "unreadable".
+std::string time_parsed(std::string_view text) {
+    const auto micros = try_parse_time_of_day(text);
+    return micros ? DateTime::from_micros(*micros).format("%H:%M:%S.%f") : "unreadable";
+}
+
+TEST(TimeOfDayText, ReadsTheTimeFormsOfDatesAlone) {
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"10:10:10", "10:10:10.000000"},
+        {" T10:10:10.25\n", "10:10:10.250000"},
+        {"00:00", "00:00:00.000000"},
+        {"23:59:59.999999", "23:59:59.999999"},
+        {"24:00", "unreadable"},
+        {"12:60", "unreadable"},
+        {"12:00:60", "unreadable"},
+        {"9:30", "unreadable"},
+        {"12", "unreadable"},
+        {"12:00:00.1234567", "unreadable"},
+        {"12:00:00Z", "unreadable"},
+        {"TT12:00", "unreadable"},
+        {"2024-01-05 12:00", "unreadable"},
+        {"", "unreadable"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(time_parsed(c.text), c.expected) << c.text;
+}
+
 TEST(DateCell, NumbersAreSerialDaysOthersByKind) {
     const DateTime jan5 = *DateTime::from_parts(2024, 1, 5, 6);
     const struct {

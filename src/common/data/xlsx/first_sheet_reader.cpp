@@ -7,6 +7,7 @@
 #include "common/data/xlsx/styles_reader.h"
 #include "common/data/xlsx/table_builder.h"
 #include "common/data/xlsx/workbook_parts.h"
+#include "common/data/xlsx/xml_transcoder.h"
 
 namespace rwd::xlsx {
 namespace {
@@ -28,8 +29,12 @@ Table read_first_sheet(const ZipArchive& archive) {
     TableBuilder builder(pool, {&strings, &date_styles, parts.date1904});
     SheetScanner scanner(builder);
     try {
+        // Transcoding, when the sheet needs it, runs on the inflating side too.
         const auto inflate = [&](const ChunkSink& sink) {
-            archive.read(parts.sheet, kMaxSheetBytes, sink);
+            XmlTranscoder transcoder(sink);
+            archive.read(parts.sheet, kMaxSheetBytes,
+                         [&](std::string_view chunk) { transcoder.feed(chunk); });
+            transcoder.finish();
         };
         const auto scan = [&](std::string_view chunk) { scanner.feed(chunk); };
         // Inflating takes about a third of the time of scanning: for a big sheet

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "common/data/text_utils.h"
 #include "common/data/xlsx/ooxml_escape.h"
 #include "common/data/xlsx/part_error.h"
 
@@ -348,13 +349,13 @@ const char* SheetScanner::start_tag(const char* p, const char* end) {
         if (wanted && attribute.size() == 1) {
             switch (attribute[0]) {
                 case 'r':
-                    attributes.r = value, attributes.has_r = true;
+                    attributes.r = value;
                     break;
                 case 't':
-                    attributes.t = value, attributes.has_t = true;
+                    attributes.t = value;
                     break;
                 case 's':
-                    attributes.s = value, attributes.has_s = true;
+                    attributes.s = value;
                     break;
                 default:
                     break;
@@ -442,11 +443,20 @@ std::string_view SheetScanner::decoded(std::string_view attribute) {
     return scratch_;
 }
 
+// Only the element that carries the cell's type of value contributes to it: a
+// stray cached <v> beside an inline string, or an <is> beside a <v>, does not.
+bool SheetScanner::collects(Role role) const {
+    if (role == Role::Value)
+        return cell_.type != CellType::InlineString;
+    return role == Role::Text && cell_.type == CellType::InlineString;
+}
+
 void SheetScanner::begin_element(Role role, const Attributes& a) {
-    collecting_ = role == Role::Value || role == Role::Text;
+    collecting_ = collects(role);
+    // An empty attribute counts as an absent one, as spreadsheet programs read it.
     if (role == Role::Row) {
         std::int64_t row = row_ + 1;
-        if (a.has_r) {
+        if (!a.r.empty()) {
             const std::string_view r = decoded(a.r);
             std::uint32_t number = 0;
             const auto [ptr, ec] = std::from_chars(r.data(), r.data() + r.size(), number);
@@ -467,7 +477,7 @@ void SheetScanner::begin_element(Role role, const Attributes& a) {
         sink_.row_start(static_cast<std::uint32_t>(row_));
     } else if (role == Role::Cell) {
         std::int64_t column = column_ + 1;
-        if (a.has_r) {
+        if (!a.r.empty()) {
             const std::string_view r = decoded(a.r);
             std::size_t i = 0;
             column = 0;
@@ -493,7 +503,7 @@ void SheetScanner::begin_element(Role role, const Attributes& a) {
         column_ = column;
 
         CellType type = CellType::Number;
-        if (a.has_t) {
+        if (!a.t.empty()) {
             const std::string_view t = decoded(a.t);
             if (t == "s") {
                 type = CellType::SharedString;
@@ -514,7 +524,7 @@ void SheetScanner::begin_element(Role role, const Attributes& a) {
             }
         }
         std::uint32_t style = 0;
-        if (a.has_s) {
+        if (!a.s.empty()) {
             const std::string_view s = decoded(a.s);
             const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), style);
             if (ec != std::errc() || ptr != s.data() + s.size()) {
@@ -533,11 +543,17 @@ void SheetScanner::close_element() {
     const Role role = stack_.back().role;
     names_.resize(stack_.back().name_offset);
     stack_.pop_back();
-    collecting_ =
-        !stack_.empty() && (stack_.back().role == Role::Value || stack_.back().role == Role::Text);
+    collecting_ = !stack_.empty() && collects(stack_.back().role);
     if (stack_.empty())
         root_closed_ = true;
     if (role == Role::Cell) {
+        // Texts are taken as they are, so bytes that are not UTF-8 are refused, never replaced.
+        const bool ascii = std::all_of(value_.begin(), value_.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (!ascii && valid_utf8_prefix(value_) != value_.size()) {
+            fail("testo non in UTF-8 valido nella cella " +
+                 cell_reference(cell_.row, cell_.column));
+        }
         cell_.value = value_;
         sink_.cell(cell_);
     } else if (role == Role::Row) {

@@ -23,8 +23,9 @@ struct ScannedCell {
     std::uint32_t column = 0;
     std::uint32_t style = 0;  // index into the cell formats
     CellType type = CellType::Number;
-    // The text of <v>, or of the <t> elements of an inline string (phonetic
-    // runs left out), entities decoded; valid during the call only.
+    // For an inline string the text of its <t> elements (phonetic runs left
+    // out), for every other type the text of <v>; entities decoded, valid
+    // UTF-8, valid during the call only.
     std::string_view value;
 };
 
@@ -66,7 +67,6 @@ class SheetScanner {
     };
     struct Attributes {
         std::string_view r, t, s;
-        bool has_r = false, has_t = false, has_s = false;
     };
 
     const char* process(const char* p, const char* end);
@@ -78,6 +78,7 @@ class SheetScanner {
     const char* start_tag(const char* p, const char* end);
     const char* end_tag(const char* p, const char* end);
     Role role_of(std::string_view local) const;
+    bool collects(Role role) const;
     void begin_element(Role role, const Attributes& attributes);
     void close_element();
     std::string_view decoded(std::string_view attribute);

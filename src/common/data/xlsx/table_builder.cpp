@@ -150,10 +150,14 @@ TableBuilder::Value TableBuilder::decode(const ScannedCell& cell) {
                 return {};
             if (v.ends_with('Z'))
                 v.remove_suffix(1);
-            const auto date = try_parse_date_text(v);
-            if (!date)
+            if (const auto date = try_parse_date_text(v))
+                return {Kind::DateTime, date->micros()};
+            // A time alone reads as the same time stored as a serial number
+            // (serial 0 plus the fraction), so both forms of a time agree.
+            const auto time = try_parse_time_of_day(v);
+            if (!time)
                 bad_value(cell, "data non valida");
-            return {Kind::DateTime, date->micros()};
+            return {Kind::DateTime, from_serial(0.0, decoding_.date1904)->micros() + *time};
         }
     }
     return {};

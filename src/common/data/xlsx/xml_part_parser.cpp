@@ -5,7 +5,9 @@
 #include <exception>
 #include <memory>
 
+#include "common/data/text_utils.h"
 #include "common/data/xlsx/part_error.h"
+#include "common/data/xlsx/xml_transcoder.h"
 
 namespace rwd::xlsx {
 namespace {
@@ -57,6 +59,21 @@ void on_doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, i
     XML_StopParser(c->parser, XML_FALSE);
 }
 
+// Whether the parser stopped at bytes that are not UTF-8, rather than at bad markup.
+bool at_invalid_utf8(XML_Parser parser) {
+    const XML_Error code = XML_GetErrorCode(parser);
+    if (code != XML_ERROR_INVALID_TOKEN && code != XML_ERROR_PARTIAL_CHAR)
+        return false;
+    int offset = 0;
+    int size = 0;
+    const char* context = XML_GetInputContext(parser, &offset, &size);
+    if (context == nullptr || offset >= size)
+        return code == XML_ERROR_PARTIAL_CHAR;
+    const std::string_view rest(context + offset, static_cast<std::size_t>(size - offset));
+    return static_cast<unsigned char>(rest.front()) >= 0x80 &&
+           valid_utf8_prefix(rest.substr(0, 4)) == 0;
+}
+
 struct ParserFree {
     void operator()(XML_Parser p) const { XML_ParserFree(p); }
 };
@@ -86,7 +103,8 @@ std::optional<std::string_view> XmlAttributes::get_namespaced(std::string_view n
 
 void parse_xml_part(const ZipArchive& archive, const std::string& name, std::uint64_t max_bytes,
                     XmlHandler& handler) {
-    std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreateNS(nullptr, kSeparator));
+    // The transcoder hands every part over as UTF-8, whatever its declaration says.
+    std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreateNS("UTF-8", kSeparator));
     if (!parser)
         throw PartError("memoria insufficiente");
     Context context{handler, parser.get(), nullptr};
@@ -101,13 +119,31 @@ void parse_xml_part(const ZipArchive& archive, const std::string& name, std::uin
         if (context.doctype)
             throw PartError("dichiarazione DTD non ammessa in " + name);
         if (status != XML_STATUS_OK) {
-            throw PartError("XML non valido in " + name + " alla riga " +
-                            std::to_string(XML_GetCurrentLineNumber(parser.get())));
+            const std::string line = std::to_string(XML_GetCurrentLineNumber(parser.get()));
+            if (at_invalid_utf8(parser.get()))
+                throw PartError("testo non in UTF-8 valido in " + name + " alla riga " + line);
+            throw PartError("XML non valido in " + name + " alla riga " + line);
         }
     };
-    archive.read(name, max_bytes, [&](std::string_view chunk) {
+    bool parsing = false;
+    XmlTranscoder transcoder([&](std::string_view chunk) {
+        parsing = true;
         check(XML_Parse(parser.get(), chunk.data(), static_cast<int>(chunk.size()), XML_FALSE));
+        parsing = false;
     });
+    // The transcoder's own failures get the part's name; the parser's have it already.
+    const auto transcode = [&](const auto& step) {
+        try {
+            step();
+        } catch (const PartError& e) {
+            if (parsing)
+                throw;
+            throw PartError(name + ": " + e.what());
+        }
+    };
+    archive.read(name, max_bytes,
+                 [&](std::string_view chunk) { transcode([&] { transcoder.feed(chunk); }); });
+    transcode([&] { transcoder.finish(); });
     check(XML_Parse(parser.get(), nullptr, 0, XML_TRUE));
 }
 

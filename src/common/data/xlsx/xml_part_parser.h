@@ -35,8 +35,9 @@ class XmlHandler {
     virtual void text(std::string_view) {}
 };
 
-// Streams part `name` of the archive through expat into `handler`. Bad XML and
-// document type declarations are PartErrors naming the part and the line.
+// Streams part `name` of the archive, as UTF-8 whatever its encoding (see
+// XmlTranscoder), through expat into `handler`. Bad XML, text not in its
+// encoding and document type declarations are PartErrors naming the part.
 void parse_xml_part(const ZipArchive& archive, const std::string& name, std::uint64_t max_bytes,
                     XmlHandler& handler);
 
