@@ -19,7 +19,8 @@ struct PreviewOptions {
     bool json = false;
 };
 
-Table first_rows(const Table& table, std::int64_t rows) {
+// Takes the table over, so that showing every row never copies it.
+Table first_rows(Table table, std::int64_t rows) {
     const auto wanted = static_cast<std::size_t>(rows);
     if (rows == 0 || wanted >= table.row_count())
         return table;

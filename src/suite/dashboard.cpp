@@ -54,7 +54,8 @@ Table build_preview(const Table& table) {
     }
     std::vector<std::size_t> first_rows(std::min(kPreviewRows, table.row_count()));
     std::iota(first_rows.begin(), first_rows.end(), std::size_t{0});
-    Table preview = take_rows(select(table, picked), first_rows);
+    // Rows first: selecting every column of the whole table would copy it.
+    Table preview = select(take_rows(table, first_rows), picked);
     for (std::size_t c = 0; c < preview.column_count(); ++c) {
         if (!equals_ignoring_case(preview.name_text(c), "drug_id"))
             continue;

@@ -2,14 +2,15 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <system_error>
+#include <utility>
 
 #include "common/data/error.h"
 #include "common/data/path.h"
 #include "common/data/xlsx/first_sheet_reader.h"
 #include "common/data/xlsx/part_error.h"
+#include "common/data/xlsx/regular_file.h"
 #include "common/data/xlsx/zip_archive.h"
 
 namespace rwd {
@@ -38,18 +39,28 @@ std::string open_failure(int error) {
     }
 }
 
-// Checks the first bytes, so that the usual wrong files get a message of their own.
-void check_signature(const std::string& path, const std::string& name) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        throw WorkbookError("impossibile leggere " + name + ": " + open_failure(errno));
+// Opens the file, refusing folders, pipes and devices before anything could block.
+xlsx::RegularFile open_workbook_file(const std::string& path, const std::string& name) {
+    try {
+        return xlsx::RegularFile::open(path);
+    } catch (const xlsx::NotRegularFile& e) {
+        throw WorkbookError(name + " è " + e.what() + ", non un file .xlsx");
+    } catch (const std::system_error& e) {
+        if (e.code().value() == ENOENT || e.code().value() == ENOTDIR)
+            throw WorkbookError("file non trovato: " + name);
+        throw WorkbookError("impossibile leggere " + name + ": " + open_failure(e.code().value()));
     }
+}
+
+// Checks the first bytes, so that the usual wrong files get a message of their own.
+void check_signature(const xlsx::RegularFile& file, const std::string& name) {
     std::array<unsigned char, 8> head{};
-    const std::size_t n = std::fread(head.data(), 1, head.size(), file);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
+    std::size_t n = 0;
+    try {
+        n = file.read_head(reinterpret_cast<char*>(head.data()), head.size());
+    } catch (const std::system_error&) {
         throw WorkbookError("impossibile leggere " + name + ": errore di lettura");
+    }
 
     constexpr std::array<unsigned char, 8> kOle2 = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     if (n == head.size() && head == kOle2) {
@@ -73,16 +84,10 @@ void check_signature(const std::string& path, const std::string& name) {
 
 Table read_workbook(const std::string& path) {
     const std::string name = base_name(path);
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status))
-        throw WorkbookError("file non trovato: " + name);
-    if (std::filesystem::is_directory(status)) {
-        throw WorkbookError(name + " è una cartella, non un file .xlsx");
-    }
-    check_signature(path, name);
+    xlsx::RegularFile file = open_workbook_file(path, name);
+    check_signature(file, name);
     try {
-        const auto archive = xlsx::ZipArchive::open_file(path);
+        const auto archive = xlsx::ZipArchive::open_file(std::move(file));
         return xlsx::read_first_sheet(archive);
     } catch (const xlsx::PartError& e) {
         throw WorkbookError(name + " non è un file .xlsx leggibile (" + e.what() + ")");

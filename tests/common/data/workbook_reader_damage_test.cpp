@@ -1,9 +1,21 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <fstream>
+#include <future>
 
 #include "common/data/error.h"
 #include "common/data/workbook_reader.h"
+#include "common/data/xlsx/part_error.h"
+#include "common/data/xlsx/workbook_parts.h"
+#include "common/data/xlsx/zip_archive.h"
+#include "raw_zip.h"
 #include "xlsx_package.h"
 
 namespace rwd::test {
@@ -16,6 +28,30 @@ std::string read_error(const std::filesystem::path& path) {
         return e.what();
     }
     return "(letto senza errori)";
+}
+
+// read_error, but a read that blocks fails the test instead of hanging it.
+std::string read_error_in_time(const std::filesystem::path& path) {
+    auto reading = std::async(std::launch::async, [path] { return read_error(path); });
+    if (reading.wait_for(std::chrono::seconds(20)) == std::future_status::ready)
+        return reading.get();
+    // A writer coming and going frees a reader blocked on a named pipe.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0)
+        ::close(fd);
+    reading.wait();
+    return "(bloccato)";
+}
+
+void make_socket(const std::filesystem::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, path.c_str());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
 }
 
 std::string parts_error(const Parts& parts) {
@@ -54,6 +90,11 @@ TEST(WorkbookReaderDamage, NamesTheProblemOfFilesThatAreNotWorkbooks) {
     write_bytes(dir.file("vuoto.xlsx"), "");
     write_bytes(dir.file("testo.xlsx"), "code;dos\nP1;2024-01-01\n");
     std::filesystem::create_directory(dir.file("cartella.xlsx"));
+    // Special files are refused before anything is read: a pipe without a
+    // writer would block the read forever.
+    ASSERT_EQ(::mkfifo(dir.file("tubo.xlsx").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", dir.file("nulla.xlsx"));
+    make_socket(dir.file("presa.xlsx"));
 
     const struct {
         const char* name;
@@ -68,9 +109,13 @@ TEST(WorkbookReaderDamage, NamesTheProblemOfFilesThatAreNotWorkbooks) {
         {"vuoto.xlsx", "vuoto.xlsx non è un file .xlsx leggibile (il file è vuoto)"},
         {"testo.xlsx", "testo.xlsx non è un file .xlsx leggibile (non è un archivio zip)"},
         {"cartella.xlsx", "cartella.xlsx è una cartella, non un file .xlsx"},
+        {"tubo.xlsx", "tubo.xlsx è una pipe con nome, non un file .xlsx"},
+        {"nulla.xlsx", "nulla.xlsx è un dispositivo, non un file .xlsx"},
+        {"presa.xlsx", "presa.xlsx è un socket, non un file .xlsx"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(read_error(dir.file(c.name)), c.message);
+        EXPECT_EQ(read_error_in_time(dir.file(c.name)), c.message);
+    EXPECT_THROW(xlsx::ZipArchive::open_file(dir.file("tubo.xlsx").string()), xlsx::PartError);
 }
 
 TEST(WorkbookReaderDamage, RefusesTruncatedAndCorruptedArchivesWithoutCrashing) {
@@ -150,7 +195,8 @@ TEST(WorkbookReaderDamage, NamesThePartAndTheDefect) {
         {with("xl/worksheets/sheet1.xml",
               sheet("<row><c r=\"XFD1\"><v>1</v></c></row>"
                     "<row r=\"1048576\"><c r=\"A1048576\"><v>1</v></c></row>")),
-         "il foglio è troppo grande"},
+         "il foglio si estende su 1048576 righe × 16384 colonne ma solo 2 celle hanno un valore "
+         "(foglio troppo rado)"},
     };
     for (const auto& c : cases) {
         const std::string message = parts_error(c.parts);
@@ -172,6 +218,156 @@ TEST(WorkbookReaderDamage, RefusesPartsThatInflateAbsurdly) {
               "libro.xlsx non è un file .xlsx leggibile (xl/worksheets/sheet1.xml: "
               "xl/worksheets/sheet1.xml si espande oltre 100 volte la sua dimensione compressa "
               "(possibile zip bomb))");
+}
+
+std::string column_letters(std::size_t column) {
+    std::string letters;
+    for (++column; column > 0; column = (column - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (column - 1) % 26));
+    return letters;
+}
+
+std::string value_row(std::size_t row, std::size_t column) {
+    const std::string r = std::to_string(row);
+    return "<row r=\"" + r + "\"><c r=\"" + column_letters(column) + r + "\"><v>1</v></c></row>";
+}
+
+// The table's size as "rows × columns", or the failure's detail.
+std::string sheet_outcome(const std::string& sheet_data) {
+    WorkbookSpec spec;
+    spec.sheet_data = sheet_data;
+    try {
+        const Table table = read_parts(workbook_parts(spec));
+        return std::to_string(table.row_count()) + " × " + std::to_string(table.column_count());
+    } catch (const WorkbookError& e) {
+        const std::string message = e.what();
+        const std::string prefix =
+            "libro.xlsx non è un file .xlsx leggibile (xl/worksheets/sheet1.xml: ";
+        if (message.rfind(prefix, 0) != 0 || !message.ends_with(")"))
+            return message;
+        return message.substr(prefix.size(), message.size() - prefix.size() - 1);
+    }
+}
+
+TEST(WorkbookReaderDamage, RefusesSheetsWhoseFewCellsSpanAHugeRectangle) {
+    const std::string far_heading = value_row(1, 16383);
+    const struct {
+        std::string sheet_data;
+        std::string outcome;
+    } cases[] = {
+        // 2 cells in 16385 × 16384: laid out, 2.4 GB of missing cells.
+        {far_heading + value_row(16385, 0),
+         "il foglio si estende su 16385 righe × 16384 colonne ma solo 2 celle hanno un valore "
+         "(foglio troppo rado)"},
+        {value_row(1, 0) + value_row(1048576, 16383),
+         "il foglio si estende su 1048576 righe × 16384 colonne ma solo 2 celle hanno un valore "
+         "(foglio troppo rado)"},
+        // Up to 2^22 cells a sheet is read whatever it holds.
+        {far_heading + value_row(257, 0), "256 × 16384"},
+        {far_heading + value_row(258, 0),
+         "il foglio si estende su 258 righe × 16384 colonne ma solo 2 celle hanno un valore "
+         "(foglio troppo rado)"},
+        // An empty styled cell far right costs nothing; a value past the last heading widens.
+        {"<row><c><v>1</v></c><c><v>2</v></c></row><row><c><v>3</v></c><c r=\"XFD2\" s=\"0\"/>"
+         "</row>",
+         "1 × 2"},
+        {value_row(1, 0) + value_row(3, 40), "2 × 41"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sheet_outcome(c.sheet_data), c.outcome);
+}
+
+TEST(WorkbookReaderDamage, StopsASparseSheetBeforeItsBlanksFillMemory) {
+    // One value per row, each in a column of its own: the blanks above the
+    // values would grow with the square of the rows.
+    std::string rows = value_row(1, 0);
+    constexpr std::size_t kRows = 8000;
+    for (std::size_t r = 2; r <= kRows; ++r)
+        rows += value_row(r, (r * 7919) % 16384);
+    const std::string outcome = sheet_outcome(rows);
+    const std::string start = "il foglio si estende su ";
+    ASSERT_EQ(outcome.rfind(start, 0), 0u) << outcome;
+    EXPECT_TRUE(outcome.ends_with("(foglio troppo rado)")) << outcome;
+    // Stopped while reading, well before the last row.
+    EXPECT_LT(std::stoul(outcome.substr(start.size())), kRows / 2) << outcome;
+}
+
+const char* const kSheet = "xl/worksheets/sheet1.xml";
+
+// The failure's detail of a workbook whose sheet is `sheet`, its other parts stored.
+std::string raw_sheet_outcome(const RawEntry& sheet) {
+    std::vector<RawEntry> entries;
+    for (const auto& [name, content] : workbook_parts({})) {
+        if (name != sheet.name)
+            entries.push_back(stored_entry(name, content));
+    }
+    entries.push_back(sheet);
+    const TempDir dir;
+    write_bytes(dir.file("libro.xlsx"), raw_zip(entries));
+    try {
+        const Table table = read_workbook(dir.file("libro.xlsx").string());
+        return std::to_string(table.row_count()) + " × " + std::to_string(table.column_count());
+    } catch (const WorkbookError& e) {
+        return e.what();
+    }
+}
+
+TEST(WorkbookReaderDamage, DoesNotTrustTheSizesTheArchiveDeclares) {
+    const std::string valid =
+        "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>a</t></is></c></row>"
+        "<row><c><v>1</v></c></row></sheetData></worksheet>";
+    const auto lying = [&](RawEntry entry, auto change) {
+        change(entry);
+        return entry;
+    };
+    // 300 MiB of blanks in about 300 KB.
+    const RawEntry bomb =
+        blank_entry(kSheet, "<worksheet><sheetData>", 300, "</sheetData></worksheet>");
+    const std::string prefix = "libro.xlsx non è un file .xlsx leggibile (";
+    const std::string damaged = prefix +
+                                "xl/worksheets/sheet1.xml: archivio zip danneggiato o "
+                                "troncato)";
+    const std::string inflates = prefix +
+                                 "xl/worksheets/sheet1.xml: xl/worksheets/sheet1.xml si espande "
+                                 "oltre 100 volte la sua dimensione compressa (possibile zip "
+                                 "bomb))";
+    const struct {
+        RawEntry sheet;
+        std::string outcome;
+    } cases[] = {
+        {deflated_entry(kSheet, valid), "1 × 1"},
+        {stored_entry(kSheet, valid), "1 × 1"},
+        {bomb, inflates},
+        // The compressed size declared 2 GiB would allow 200 GB.
+        {lying(bomb, [](RawEntry& e) { e.declared_compressed_size = 0x80000000u; }), inflates},
+        {lying(deflated_entry(kSheet, valid), [](RawEntry& e) { e.declared_size = 20; }), damaged},
+        {lying(deflated_entry(kSheet, valid), [](RawEntry& e) { e.declared_size = e.size + 1; }),
+         damaged},
+        {lying(deflated_entry(kSheet, valid), [](RawEntry& e) { e.crc ^= 1; }), damaged},
+        {lying(stored_entry(kSheet, valid), [](RawEntry& e) { e.crc ^= 1; }), damaged},
+        {lying(deflated_entry(kSheet, valid),
+               [](RawEntry& e) { e.declared_compressed_size = e.data.size() / 2; }),
+         damaged},
+        {lying(deflated_entry(kSheet, valid),
+               [](RawEntry& e) { e.declared_compressed_size = 0x80000000u; }),
+         "1 × 1"},
+        {lying(stored_entry(kSheet, valid), [](RawEntry& e) { e.method = 12; }),
+         prefix + "xl/worksheets/sheet1.xml: metodo di compressione non supportato)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(raw_sheet_outcome(c.sheet), c.outcome);
+}
+
+TEST(WorkbookReaderDamage, StopsInflatingAsSoonAsTheRatioIsPassed) {
+    RawEntry bomb = blank_entry(kSheet, "", 300, "");
+    bomb.declared_compressed_size = 0x80000000u;
+    const std::string bytes = raw_zip({bomb});
+    const auto archive = xlsx::ZipArchive::open_memory(bytes);
+    std::uint64_t handed_on = 0;
+    EXPECT_THROW(archive.read(kSheet, xlsx::kMaxSheetBytes,
+                              [&](std::string_view chunk) { handed_on += chunk.size(); }),
+                 xlsx::PartError);
+    EXPECT_LE(handed_on, xlsx::kRatioGraceBytes + xlsx::kInflateChunkBytes);
 }
 
 }  // namespace

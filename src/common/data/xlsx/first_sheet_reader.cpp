@@ -45,10 +45,10 @@ Table read_first_sheet(const ZipArchive& archive) {
             inflate(scan);
         }
         scanner.finish();
+        return builder.finish();
     } catch (const PartError& e) {
         throw PartError(parts.sheet + ": " + e.what());
     }
-    return builder.finish();
 }
 
 }  // namespace rwd::xlsx

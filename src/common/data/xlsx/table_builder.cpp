@@ -1,5 +1,6 @@
 #include "common/data/xlsx/table_builder.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -11,9 +12,13 @@
 namespace rwd::xlsx {
 namespace {
 
-// A table that big would not fit in memory anyway; refusing it early beats
-// running out of memory on a sheet whose few cells sit far apart.
+// A table that big would not fit in memory anyway.
 constexpr std::size_t kMaxTableCells = std::size_t{1} << 28;
+// A sheet may span this many cells whatever it holds; past it, at most this
+// many cells per heading or value. A few far-apart cells of a damaged or
+// hostile file would otherwise cost gigabytes of missing cells.
+constexpr std::size_t kAlwaysAllowedCells = std::size_t{1} << 22;
+constexpr std::size_t kMaxCellsPerValue = 64;
 
 std::string_view trim_xml_spaces(std::string_view s) {
     const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
@@ -45,6 +50,7 @@ void TableBuilder::cell(const ScannedCell& cell) {
     const Value value = decode(cell);
     if (value.kind == Kind::Missing)
         return;
+    ++present_;
     const std::size_t c = cell.column;
     if (!have_header_) {
         if (names_.size() <= c)
@@ -57,18 +63,16 @@ void TableBuilder::cell(const ScannedCell& cell) {
         // The rows skipped so far turn out not to be at the end: they stay, empty.
         rows_ += pending_empty_;
         pending_empty_ = 0;
-        if (rows_ * std::max<std::size_t>(columns_.size(), 1) > kMaxTableCells) {
-            throw PartError("il foglio è troppo grande");
-        }
-        for (auto& column : columns_)
-            column.resize(rows_);
         row_has_value_ = true;
     }
     while (columns_.size() <= c)
         add_column();
     Column& column = columns_[c];
-    if (column.size() < rows_)
+    if (column.size() < rows_) {
+        hold_blanks(rows_ - column.size());
         column.resize(rows_);
+    }
+    ++stored_;
     push(column, value);
 }
 
@@ -86,25 +90,41 @@ void TableBuilder::row_end() {
         return;
     }
     ++rows_;
-    for (auto& column : columns_) {
-        if (column.size() < rows_)
-            column.resize(rows_);
-    }
 }
 
 void TableBuilder::add_column() {
-    if ((rows_ + 1) * (columns_.size() + 1) > kMaxTableCells) {
-        throw PartError("il foglio è troppo grande");
-    }
     columns_.emplace_back(pool_);
-    columns_.back().resize(rows_);
     names_.resize(columns_.size());
 }
 
+std::size_t TableBuilder::allowed_cells() const {
+    return std::max(kAlwaysAllowedCells, kMaxCellsPerValue * present_);
+}
+
+void TableBuilder::hold_blanks(std::size_t blanks) {
+    stored_ += blanks;
+    if (stored_ > allowed_cells())
+        refuse_sparse(rows_ + 2);
+    if (stored_ > kMaxTableCells)
+        throw PartError("il foglio è troppo grande");
+}
+
+void TableBuilder::refuse_sparse(std::size_t sheet_rows) const {
+    throw PartError("il foglio si estende su " + std::to_string(sheet_rows) + " righe × " +
+                    std::to_string(columns_.size()) + " colonne ma solo " +
+                    std::to_string(present_) + " celle hanno un valore (foglio troppo rado)");
+}
+
 Table TableBuilder::finish() {
+    const std::size_t cells = rows_ * columns_.size();
+    if (cells > allowed_cells())
+        refuse_sparse(rows_ + 1);
+    if (cells > kMaxTableCells)
+        throw PartError("il foglio è troppo grande");
     Table table(pool_);
     names_.resize(columns_.size());
     for (std::size_t c = 0; c < columns_.size(); ++c) {
+        columns_[c].resize(rows_);
         table.add_column(std::move(names_[c]), std::move(columns_[c]));
     }
     return table;

@@ -22,6 +22,9 @@ struct CellDecoding {
 // the column names, every later row a table row. Empty cells, errors and empty
 // texts are missing; rows skipped by the sheet are rows of missing cells;
 // empty rows at the end are dropped; the table is as wide as the widest row.
+// Memory follows the cells the sheet holds: a column is filled with missing
+// cells only up to its last value until finish(), and a sheet whose rectangle
+// is mostly blanks is refused instead of being laid out.
 class TableBuilder final : public SheetSink {
   public:
     // `pool` must be the pool the shared strings were interned into.
@@ -47,6 +50,9 @@ class TableBuilder final : public SheetSink {
     void push(Column& column, const Value& value) const;
     Cell to_cell(const Value& value) const;
     void add_column();
+    void hold_blanks(std::size_t blanks);
+    std::size_t allowed_cells() const;
+    [[noreturn]] void refuse_sparse(std::size_t sheet_rows) const;
 
     std::shared_ptr<StringPool> pool_;
     CellDecoding decoding_;
@@ -57,6 +63,8 @@ class TableBuilder final : public SheetSink {
     std::int64_t last_row_ = -1;
     std::size_t rows_ = 0;           // data rows held by every column
     std::size_t pending_empty_ = 0;  // empty rows not yet added, dropped if none follows
+    std::size_t present_ = 0;        // headings and values read
+    std::size_t stored_ = 0;         // cells the columns hold, missing ones included
     std::string scratch_;
 };
 

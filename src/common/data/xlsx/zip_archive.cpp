@@ -1,8 +1,10 @@
 #include "common/data/xlsx/zip_archive.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -37,15 +39,125 @@ std::string describe(zip_error_t* error) {
     }
 }
 
+constexpr std::size_t kCompressedChunkBytes = 64 * 1024;
+
 struct FileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
+[[noreturn]] void damaged() {
+    throw PartError("archivio zip danneggiato o troncato");
+}
+
+// A raw deflate stream, as zip entries hold it.
+class Inflater {
+  public:
+    Inflater() {
+        if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK)
+            throw PartError("memoria insufficiente");
+    }
+    ~Inflater() { inflateEnd(&stream_); }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    z_stream& stream() { return stream_; }
+
+  private:
+    z_stream stream_{};
+};
+
+// Hands an entry's bytes on while checking them against what the archive
+// declares and against the compressed bytes consumed so far.
+class GuardedOutput {
+  public:
+    GuardedOutput(const std::string& name, const zip_stat_t& stat,
+                  const std::function<void(std::string_view)>& consume)
+        : name_(name), stat_(stat), consume_(consume), crc_(crc32_z(0, nullptr, 0)) {}
+
+    void emit(const char* data, std::size_t size, std::uint64_t consumed) {
+        produced_ += size;
+        if (produced_ > stat_.size)
+            damaged();
+        if (produced_ > kRatioGraceBytes && produced_ > consumed * kMaxInflateRatio) {
+            throw PartError(name_ + " si espande oltre " + std::to_string(kMaxInflateRatio) +
+                            " volte la sua dimensione compressa (possibile zip bomb)");
+        }
+        crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(data), size);
+        consume_(std::string_view(data, size));
+    }
+
+    void finish() const {
+        if (produced_ != stat_.size || crc_ != stat_.crc)
+            damaged();
+    }
+
+  private:
+    const std::string& name_;
+    const zip_stat_t& stat_;
+    const std::function<void(std::string_view)>& consume_;
+    std::uint64_t produced_ = 0;
+    uLong crc_;
+};
+
+std::size_t read_compressed(zip_file_t* file, std::vector<char>& buffer) {
+    const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+    if (n < 0)
+        throw PartError(describe(zip_file_get_error(file)));
+    return static_cast<std::size_t>(n);
+}
+
+void copy_stored(zip_file_t* file, GuardedOutput& output) {
+    std::vector<char> buffer(kInflateChunkBytes);
+    std::uint64_t consumed = 0;
+    while (const std::size_t n = read_compressed(file, buffer)) {
+        consumed += n;
+        output.emit(buffer.data(), n, consumed);
+    }
+}
+
+void inflate_deflated(zip_file_t* file, std::size_t output_bytes, GuardedOutput& output) {
+    std::vector<char> input(kCompressedChunkBytes);
+    std::vector<char> buffer(output_bytes);
+    Inflater inflater;
+    z_stream& z = inflater.stream();
+    for (bool ended = false; !ended;) {
+        if (z.avail_in == 0) {
+            const std::size_t n = read_compressed(file, input);
+            if (n == 0)
+                damaged();
+            z.next_in = reinterpret_cast<Bytef*>(input.data());
+            z.avail_in = static_cast<uInt>(n);
+        }
+        z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+        z.avail_out = static_cast<uInt>(buffer.size());
+        const int status = inflate(&z, Z_NO_FLUSH);
+        if (status == Z_STREAM_END) {
+            ended = true;
+        } else if (status == Z_MEM_ERROR) {
+            throw PartError("memoria insufficiente");
+        } else if (status != Z_OK) {
+            damaged();
+        }
+        if (const std::size_t n = buffer.size() - z.avail_out)
+            output.emit(buffer.data(), n, z.total_in);
+    }
+}
+
 }  // namespace
 
 ZipArchive ZipArchive::open_file(const std::string& path) {
+    try {
+        return open_file(RegularFile::open(path));
+    } catch (const NotRegularFile& e) {
+        throw PartError(path + " è " + e.what() + ", non un file");
+    } catch (const std::system_error&) {
+        throw PartError("impossibile aprire il file");
+    }
+}
+
+ZipArchive ZipArchive::open_file(RegularFile file) {
     int code = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    zip_t* archive = zip_fdopen(file.descriptor(), ZIP_RDONLY, &code);
     if (archive == nullptr) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
@@ -53,6 +165,8 @@ ZipArchive ZipArchive::open_file(const std::string& path) {
         zip_error_fini(&error);
         throw PartError(detail);
     }
+    // The archive has taken the descriptor over.
+    file.release();
     return ZipArchive(archive);
 }
 
@@ -113,35 +227,32 @@ void ZipArchive::read(const std::string& name, std::uint64_t max_bytes,
     if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
         throw PartError(describe(zip_get_error(archive_)));
     }
-    const std::string too_big = name + " è troppo grande (possibile zip bomb)";
-    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > max_bytes)
-        throw PartError(too_big);
-    const std::uint64_t compressed = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
+    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+    if ((stat.valid & kNeeded) != kNeeded)
+        damaged();
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
+        throw PartError("archivio zip cifrato");
+    if (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE)
+        throw PartError("metodo di compressione non supportato");
+    if (stat.size > max_bytes)
+        throw PartError(name + " è troppo grande (possibile zip bomb)");
 
+    // Inflated here rather than by libzip, which counts only the declared
+    // compressed size: the ratio guard needs the bytes actually consumed.
     std::unique_ptr<zip_file_t, FileCloser> file(
-        zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0));
+        zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), ZIP_FL_COMPRESSED));
     if (!file)
         throw PartError(describe(zip_get_error(archive_)));
-
-    // Small parts get a small buffer; a size that lies only costs more, smaller reads.
-    const std::uint64_t hint = (stat.valid & ZIP_STAT_SIZE) ? stat.size + 1 : kInflateChunkBytes;
-    std::vector<char> buffer(std::clamp<std::uint64_t>(hint, 4096, kInflateChunkBytes));
-    std::uint64_t total = 0;
-    for (;;) {
-        const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
-        if (n < 0)
-            throw PartError(describe(zip_file_get_error(file.get())));
-        if (n == 0)
-            break;
-        total += static_cast<std::uint64_t>(n);
-        if (total > max_bytes)
-            throw PartError(too_big);
-        if (total > kRatioGraceBytes && total > compressed * kMaxInflateRatio) {
-            throw PartError(name + " si espande oltre " + std::to_string(kMaxInflateRatio) +
-                            " volte la sua dimensione compressa (possibile zip bomb)");
-        }
-        consume(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    GuardedOutput output(name, stat, consume);
+    if (stat.comp_method == ZIP_CM_STORE) {
+        copy_stored(file.get(), output);
+    } else {
+        // Small parts get a small buffer.
+        const auto output_bytes =
+            std::clamp<std::uint64_t>(stat.size + 1, 4096, kInflateChunkBytes);
+        inflate_deflated(file.get(), static_cast<std::size_t>(output_bytes), output);
     }
+    output.finish();
 }
 
 }  // namespace rwd::xlsx

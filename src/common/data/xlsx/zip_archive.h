@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/data/xlsx/regular_file.h"
+
 struct zip;
 
 namespace rwd::xlsx {
@@ -15,8 +17,9 @@ namespace rwd::xlsx {
 // Every failure is a PartError with an Italian detail.
 class ZipArchive {
   public:
-    // Opens a file; the caller has already checked that it exists and is readable.
+    // Opens a regular file (pipes, devices and folders are refused, never waited on).
     static ZipArchive open_file(const std::string& path);
+    static ZipArchive open_file(RegularFile file);
     // Opens an archive held in memory; `bytes` must outlive the archive.
     static ZipArchive open_memory(std::string_view bytes);
 
@@ -32,8 +35,10 @@ class ZipArchive {
     std::uint64_t declared_size(const std::string& name) const;
 
     // Inflates entry `name` and hands its bytes to `consume` in chunks. Refuses an
-    // entry that inflates past `max_bytes` or to more than 100 times its compressed
-    // size (counted while inflating, whatever the archive declares).
+    // entry declared larger than `max_bytes`, and stops as soon as it inflates past
+    // its declared size or to more than 100 times the compressed bytes consumed so
+    // far: the compressed size the archive declares is never trusted. The size and
+    // checksum are checked at the end.
     void read(const std::string& name, std::uint64_t max_bytes,
               const std::function<void(std::string_view)>& consume) const;
 
