@@ -84,6 +84,17 @@ class SheetTally {
     std::string tail_;
 };
 
+std::string read_failure(zip_file_t* entry) {
+    switch (zip_error_code_zip(zip_file_get_error(entry))) {
+        case ZIP_ER_CRC:
+            return "non corrisponde al suo CRC-32";
+        case ZIP_ER_INCONS:
+            return "non ha la dimensione registrata";
+        default:
+            return "non si decomprime per intero";
+    }
+}
+
 // Inflates one entry to its end, which is where libzip compares the CRC-32 and
 // the size with what the archive records.
 void read_entry(zip_t* archive, zip_uint64_t index, const std::string& name,
@@ -99,10 +110,8 @@ void read_entry(zip_t* archive, zip_uint64_t index, const std::string& name,
     std::size_t carried = 0;
     for (;;) {
         const zip_int64_t got = zip_fread(entry.get(), buffer.data() + carried, kChunkBytes);
-        if (got < 0) {
-            damaged(fmt::format("la parte \"{}\" non si legge per intero: {}", name,
-                                zip_file_strerror(entry.get())));
-        }
+        if (got < 0)
+            damaged(fmt::format("la parte \"{}\" {}", name, read_failure(entry.get())));
         if (got == 0)
             break;
         total += static_cast<std::uint64_t>(got);
