@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "bench_data.h"
+#include "common/data/package_verifier.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
 
@@ -50,6 +51,26 @@ void BM_WriteWorkbook(benchmark::State& state) {
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_WriteWorkbook)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The read-back check of every save, alone: its share of BM_WriteWorkbook.
+void BM_VerifyWrittenWorkbook(benchmark::State& state) {
+    const Table& table = sample_table();
+    const std::string& file = sample_workbook();
+    // Written cells: the headings and every value that is not missing or empty.
+    WrittenSheet written{table.row_count() + 1, table.column_count()};
+    for (std::size_t c = 0; c < table.column_count(); ++c) {
+        for (std::size_t r = 0; r < table.row_count(); ++r) {
+            const CellView cell = table.column(c).view(r);
+            written.cells +=
+                cell.kind != Kind::Missing && !(cell.kind == Kind::Text && cell.text.empty());
+        }
+    }
+    for (auto _ : state)
+        verify_xlsx_package(file, {{"xl/worksheets/sheet1.xml", written}});
+    state.counters["cells/s"] =
+        benchmark::Counter(cells_of(table), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_VerifyWrittenWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace rwd

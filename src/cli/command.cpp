@@ -35,6 +35,14 @@ CLI::Validator whole_non_negative() {
         "INTERO>=0");
 }
 
+CLI::Validator file_name() {
+    return CLI::Validator(
+        [](const std::string& value) -> std::string {
+            return value.empty() ? "non è stato indicato il nome del file" : "";
+        },
+        "FILE");
+}
+
 std::vector<Command> registered_commands() {
     std::vector<Command> commands = registry();
     std::sort(commands.begin(), commands.end(),

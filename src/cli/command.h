@@ -33,4 +33,7 @@ std::vector<Command> registered_commands();
 // Accepts a whole number of at least 0 written in plain digits.
 CLI::Validator whole_non_negative();
 
+// Accepts a file name that is not empty, as `--out "$UNSET"` would give.
+CLI::Validator file_name();
+
 }  // namespace rwd

@@ -27,7 +27,9 @@ CommandAction setup(CLI::App& command) {
                     "Numero di pazienti (1-50000); circa 20 dispensazioni ciascuno")
         ->required()
         ->check(CLI::Range(1, kMaxPatients));
-    command.add_option("--out", options->out, "Cartella di lavoro .xlsx da scrivere")->required();
+    command.add_option("--out", options->out, "Cartella di lavoro .xlsx da scrivere")
+        ->required()
+        ->check(file_name());
     command
         .add_option("--seed", options->seed,
                     "Seme del generatore: lo stesso seme dà lo stesso file")

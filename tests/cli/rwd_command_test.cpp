@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -56,6 +58,8 @@ TEST(RwdCommandLine, WrongUsageExitsWithTwo) {
         {"sample", "--patients", "10", "--out", out, "--seed", "-1"},
         {"sample", "--patients", "10", "--out", out, "--seed", "x"},
         {"sample", "--patients", "10", "--out", out, "--seed", "99999999999999999999"},
+        {"sample", "--patients", "10", "--out", ""},
+        {"sample", "--patients", "10", "--out="},
     };
     for (const auto& arguments : cases) {
         const auto run = run_rwd(arguments);
@@ -171,6 +175,56 @@ TEST(RwdCommandLine, FailuresAreReportedWithExitOneAndLeaveNoFile) {
     }
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"cartella.xlsx", "testo.xlsx"}));
+}
+
+TEST(RwdCommandLine, AnEmptyOutputNameSaysThatNoNameWasGiven) {
+    const auto run = run_rwd({"sample", "--patients", "10", "--out", ""});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_THAT(run.err, HasSubstr("--out: non è stato indicato il nome del file"));
+}
+
+// Files of this process and its children may not grow past `bytes` while it
+// lives, as on a disk that fills up; writes past it fail instead of killing.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        saved_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, saved_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, saved_signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*saved_signal_)(int) = nullptr;
+};
+
+TEST(RwdCommandLine, ASampleThatCannotBeWrittenWholeFailsAndKeepsTheFile) {
+    TempDir dir;
+    const std::string file = dir.file("keep.xlsx").string();
+    ASSERT_EQ(run_rwd({"sample", "--patients", "1", "--out", file}).exit_code, 0);
+    std::ifstream in(file, std::ios::binary);
+    const std::string before{std::istreambuf_iterator<char>(in), {}};
+    test::RunResult run;
+    {
+        const FileSizeLimit limit(20 * 1024);
+        run = run_rwd({"sample", "--patients", "2000", "--out", file});
+    }
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_THAT(run.err, StartsWith("Errore: Impossibile salvare \"" + file + "\": "));
+    EXPECT_EQ(run.out, "");
+    std::ifstream again(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.file("")))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"keep.xlsx"});
 }
 
 }  // namespace

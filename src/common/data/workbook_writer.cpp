@@ -1,26 +1,20 @@
 #include "common/data/workbook_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <fmt/format.h>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <tuple>
 
 #include "common/data/error.h"
+#include "common/data/file_replacement.h"
+#include "common/data/package_verifier.h"
 
 namespace rwd {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxRows = 1'048'576;  // header row included
 constexpr std::size_t kMaxColumns = 16'384;
@@ -146,69 +140,6 @@ std::optional<std::string> sheet_name_problem(const std::string& name) {
     return std::nullopt;
 }
 
-std::string errno_reason(int error, const std::string& folder) {
-    switch (error) {
-        case ENOENT:
-            return fmt::format("la cartella \"{}\" non esiste", folder);
-        case ENOTDIR:
-            return fmt::format("\"{}\" non è una cartella", folder);
-        case EACCES:
-        case EPERM:
-            return fmt::format("permesso negato nella cartella \"{}\"", folder);
-        case EROFS:
-            return fmt::format("la cartella \"{}\" è in sola lettura", folder);
-        case ENOSPC:
-        case EDQUOT:
-            return "spazio su disco esaurito";
-        case EISDIR:
-            return "al percorso indicato c'è una cartella";
-        case ENAMETOOLONG:
-            return "il percorso è troppo lungo";
-        default:
-            return fmt::format("errore di sistema ({})", std::strerror(error));
-    }
-}
-
-// A fresh, empty file next to the target, so the final rename stays on one file system.
-std::string create_temporary_next_to(const fs::path& target, const std::string& folder) {
-    std::random_device device;
-    std::mt19937_64 random((std::uint64_t{device()} << 32) ^ device() ^
-                           static_cast<std::uint64_t>(::getpid()));
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix;
-        for (int i = 0; i < 6; ++i)
-            suffix += kLetters[random() % (sizeof(kLetters) - 1)];
-        const fs::path temporary =
-            target.parent_path() / ("." + target.filename().string() + ".tmp" + suffix);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return temporary.string();
-        }
-        if (errno != EEXIST)
-            throw WorkbookError(errno_reason(errno, folder));
-    }
-    throw WorkbookError("impossibile creare un file temporaneo");
-}
-
-// Removes the temporary file unless the save completed.
-class TemporaryFile {
-  public:
-    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (!path_.empty())
-            ::unlink(path_.c_str());
-    }
-    const std::string& path() const { return path_; }
-    void release() { path_.clear(); }
-
-  private:
-    std::string path_;
-};
-
 // Drops a workbook that will not be saved. lxw_workbook_free leaves open the
 // file that each worksheet streams its rows to in constant-memory mode.
 struct WorkbookDeleter {
@@ -250,7 +181,7 @@ class SheetWriter {
     SheetWriter(lxw_workbook* workbook, lxw_worksheet* worksheet, const SheetToWrite& sheet)
         : workbook_(workbook), worksheet_(worksheet), sheet_(sheet), table_(sheet.table) {}
 
-    void write() {
+    WrittenSheet write() {
         set_date_columns();
         write_header();
         auto style = sheet_.styles.begin();
@@ -267,6 +198,7 @@ class SheetWriter {
                 write_data_cell(r, c, look);
             }
         }
+        return written_;
     }
 
   private:
@@ -313,9 +245,10 @@ class SheetWriter {
         switch (column.kind(r)) {
             case Kind::Integer:
                 if (look == nullptr) {
-                    check(worksheet_write_number(worksheet_, row, col,
-                                                 static_cast<double>(column.integer(r)), nullptr),
-                          r + 1, c);
+                    check_cell(
+                        worksheet_write_number(worksheet_, row, col,
+                                               static_cast<double>(column.integer(r)), nullptr),
+                        r + 1, c);
                     return;
                 }
                 break;
@@ -336,13 +269,13 @@ class SheetWriter {
         switch (cell.kind) {
             case Kind::Missing:
                 if (look != nullptr) {
-                    check(
+                    check_cell(
                         worksheet_write_blank(worksheet_, row, col, format(look, DateFormat::None)),
                         sheet_row, c);
                 }
                 return;
             case Kind::Integer:
-                check(
+                check_cell(
                     worksheet_write_number(worksheet_, row, col, static_cast<double>(cell.integer),
                                            format(look, DateFormat::None)),
                     sheet_row, c);
@@ -353,9 +286,9 @@ class SheetWriter {
                          fmt::format("il numero {} non è rappresentabile in Excel",
                                      cell.real > 0 ? "infinito" : "-infinito"));
                 }
-                check(worksheet_write_number(worksheet_, row, col, cell.real,
-                                             format(look, DateFormat::None)),
-                      sheet_row, c);
+                check_cell(worksheet_write_number(worksheet_, row, col, cell.real,
+                                                  format(look, DateFormat::None)),
+                           sheet_row, c);
                 return;
             case Kind::Text:
                 if (cell.text.empty()) {
@@ -366,9 +299,9 @@ class SheetWriter {
                 if (!is_xml_utf8(cell.text))
                     fail(sheet_row, c, "il testo non è UTF-8 valido");
                 escape_underscores(cell.text, text_);
-                check(worksheet_write_string(worksheet_, row, col, text_.c_str(),
-                                             format(look, DateFormat::None)),
-                      sheet_row, c);
+                check_cell(worksheet_write_string(worksheet_, row, col, text_.c_str(),
+                                                  format(look, DateFormat::None)),
+                           sheet_row, c);
                 return;
             case Kind::DateTime: {
                 const auto serial = serial_of(cell.datetime());
@@ -377,15 +310,15 @@ class SheetWriter {
                          fmt::format("la data {} è anteriore al 1900 e Excel non la rappresenta",
                                      cell.datetime().format("%Y-%m-%d")));
                 }
-                check(worksheet_write_number(worksheet_, row, col, *serial,
-                                             format(look, date_format)),
-                      sheet_row, c);
+                check_cell(worksheet_write_number(worksheet_, row, col, *serial,
+                                                  format(look, date_format)),
+                           sheet_row, c);
                 return;
             }
             case Kind::Boolean:
-                check(worksheet_write_boolean(worksheet_, row, col, cell.integer != 0 ? 1 : 0,
-                                              format(look, DateFormat::None)),
-                      sheet_row, c);
+                check_cell(worksheet_write_boolean(worksheet_, row, col, cell.integer != 0 ? 1 : 0,
+                                                   format(look, DateFormat::None)),
+                           sheet_row, c);
                 return;
         }
     }
@@ -419,6 +352,16 @@ class SheetWriter {
         return made;
     }
 
+    // A written cell, counted so that the saved file can be checked for it.
+    void check_cell(lxw_error error, std::size_t sheet_row, std::size_t c) {
+        check(error, sheet_row, c);
+        ++written_.cells;
+        if (written_.rows == 0 || last_row_ != sheet_row) {
+            ++written_.rows;
+            last_row_ = sheet_row;
+        }
+    }
+
     void check(lxw_error error, std::size_t sheet_row, std::size_t c) const {
         switch (error) {
             case LXW_NO_ERROR:
@@ -446,6 +389,8 @@ class SheetWriter {
     std::vector<DateFormat> date_formats_;
     std::map<std::tuple<std::uint32_t, bool, DateFormat>, lxw_format*> formats_;
     std::string text_;  // libxlsxwriter wants texts NUL-terminated
+    WrittenSheet written_;
+    std::size_t last_row_ = 0;
 };
 
 // Everything that can be known wrong before any byte is written.
@@ -488,29 +433,45 @@ void validate(const std::vector<SheetToWrite>& sheets) {
     }
 }
 
-std::string folder_of(const fs::path& target) {
-    return target.has_parent_path() ? target.parent_path().string() : ".";
+// Rows are streamed to libxlsxwriter's own files with stdio calls whose
+// results it does not check; a failed write shows only in the stream's state.
+void check_row_files(lxw_workbook* workbook) {
+    lxw_worksheet* worksheet = nullptr;
+    LXW_FOREACH_WORKSHEET(worksheet, workbook) {
+        std::FILE* rows = worksheet->optimize_tmpfile;
+        if (rows != nullptr && (std::fflush(rows) != 0 || std::ferror(rows) != 0)) {
+            throw WorkbookError(
+                "errore di scrittura nei file temporanei di sistema; il disco potrebbe essere "
+                "pieno");
+        }
+    }
 }
 
-void write_all(const std::string& file, const std::vector<SheetToWrite>& sheets) {
+// Writes the workbook and returns what each worksheet part was given.
+std::map<std::string, WrittenSheet> write_all(const std::string& file,
+                                              const std::vector<SheetToWrite>& sheets) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     std::unique_ptr<lxw_workbook, WorkbookDeleter> workbook(
         workbook_new_opt(file.c_str(), &options));
     if (!workbook)
         throw std::bad_alloc();
-    for (const SheetToWrite& sheet : sheets) {
+    std::map<std::string, WrittenSheet> written;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const SheetToWrite& sheet = sheets[i];
         lxw_worksheet* worksheet = workbook_add_worksheet(workbook.get(), sheet.name.c_str());
         if (worksheet == nullptr) {
             throw WorkbookError(fmt::format("impossibile creare il foglio \"{}\"", sheet.name));
         }
-        SheetWriter(workbook.get(), worksheet, sheet).write();
+        written[fmt::format("xl/worksheets/sheet{}.xml", i + 1)] =
+            SheetWriter(workbook.get(), worksheet, sheet).write();
     }
+    check_row_files(workbook.get());
     // workbook_close frees the workbook whatever it returns.
     const lxw_error error = workbook_close(workbook.release());
     switch (error) {
         case LXW_NO_ERROR:
-            return;
+            return written;
         case LXW_ERROR_MEMORY_MALLOC_FAILED:
             throw std::bad_alloc();
         case LXW_ERROR_CREATING_TMPFILE:
@@ -526,20 +487,16 @@ void write_all(const std::string& file, const std::vector<SheetToWrite>& sheets)
 }  // namespace
 
 void write_workbook(const std::string& path, const std::vector<SheetToWrite>& sheets) {
-    const fs::path target(path);
-    const std::string folder = folder_of(target);
     try {
+        if (path.empty())
+            throw WorkbookError("non è stato indicato il nome del file");
         validate(sheets);
-        std::error_code ignored;
-        if (fs::is_directory(target, ignored))
-            throw WorkbookError(errno_reason(EISDIR, folder));
-        TemporaryFile temporary(create_temporary_next_to(target, folder));
-        write_all(temporary.path(), sheets);
-        if (std::rename(temporary.path().c_str(), path.c_str()) != 0) {
-            throw WorkbookError(errno_reason(errno, folder));
-        }
-        temporary.release();
-    } catch (const WorkbookError& e) {
+        FileReplacement replacement(path);
+        const auto written = write_all(replacement.temporary_path(), sheets);
+        replacement.make_durable();
+        verify_xlsx_package(replacement.temporary_path(), written);
+        replacement.commit();
+    } catch (const Error& e) {
         throw WorkbookError(fmt::format("Impossibile salvare \"{}\": {}.", path, e.what()));
     }
 }

@@ -44,10 +44,12 @@ struct SheetToWrite {
 // booleans keep their kind; missing cells and empty texts are left empty.
 // Numbers keep 16 significant digits, date-times the millisecond.
 //
-// The workbook is written next to `path` under a temporary name and renamed over
-// it only when complete: a failure (folder missing, no permission, a bad sheet
-// name, a table past the worksheet limits, a date before 1900, an infinite
-// number, ...) throws WorkbookError and leaves any existing file untouched.
+// The workbook is written next to `path` under a temporary name, synced, read
+// back whole and only then renamed over it (a symbolic link is written through;
+// a replaced file keeps its permission bits). A failure (no name, folder
+// missing, no permission, a read-only or special file, a bad sheet name, a table
+// past the worksheet limits, a date before 1900, an infinite number, a full
+// disk, ...) throws WorkbookError and leaves any existing file untouched.
 void write_workbook(const std::string& path, const std::vector<SheetToWrite>& sheets);
 
 // One sheet, named "Sheet1" unless told otherwise.
