@@ -1,6 +1,5 @@
 #include <cstdint>
 #include <iostream>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -19,15 +18,6 @@ struct PreviewOptions {
     bool json = false;
 };
 
-Table first_rows(const Table& table, std::int64_t rows) {
-    const auto wanted = static_cast<std::size_t>(rows);
-    if (rows == 0 || wanted >= table.row_count())
-        return table;
-    std::vector<std::size_t> positions(wanted);
-    std::iota(positions.begin(), positions.end(), std::size_t{0});
-    return take_rows(table, positions);
-}
-
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<PreviewOptions>();
     command.add_option("FILE", options->file, "Cartella di lavoro .xlsx da leggere")->required();
@@ -37,7 +27,9 @@ CommandAction setup(CLI::App& command) {
     command.add_flag("--json", options->json,
                      "Scrive le righe come tabella JSON {\"columns\": [...], \"rows\": [[...]]}");
     return [options] {
-        const Table shown = first_rows(read_workbook(options->file), options->rows);
+        const Table all = read_workbook(options->file);
+        const Table shown =
+            options->rows == 0 ? all : head(all, static_cast<std::size_t>(options->rows));
         if (options->json) {
             write_table_json(std::cout, shown);
         } else {

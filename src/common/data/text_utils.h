@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,5 +23,9 @@ bool equals_ignoring_case(std::string_view a, std::string_view b);
 // (".5" and "5." included) and exponent, blanks around allowed.
 // "nan", "inf", "1_000" and "12,5" are not decimal numbers.
 std::optional<double> parse_decimal(std::string_view text);
+
+// A whole decimal number with optional blanks around it and an optional sign,
+// within 64 bits.
+std::optional<std::int64_t> parse_whole_number(std::string_view text);
 
 }  // namespace rwd
