@@ -54,8 +54,9 @@ class RwdAggregate : public ::testing::Test {
 };
 
 TEST_F(RwdAggregate, WritesWhatTheLogicComputesFromTheNormalisedTable) {
-    const auto run = run_rwd(args({"--group", "dos,code", "--max", "drug_id,sex", "--sum", "mg_tot",
-                                   "--start-id", " 7 ", "--op-id", " OP 9 "}));
+    const auto run = run_rwd(
+        args({"--group", "dos,code", "--max", "drug_id,sex", "--sum", "mg_tot", "--start-id", " 7 ",
+              "--op-id", " OP 9 ", "--pdd-file", pdd_file("DRUG_A: 0.5\nDRUG_B: 1.5")}));
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const auto summary = nlohmann::json::parse(run.out);
@@ -64,11 +65,12 @@ TEST_F(RwdAggregate, WritesWhatTheLogicComputesFromTheNormalisedTable) {
     EXPECT_EQ(summary["columns"],
               nlohmann::json({"id", "id_oper", "code", "sex", "drug_id", "dos", "mg", "pdd"}));
 
-    // The window's choices: the columns ticked in table order, the preset mapping.
+    // The window's choices: the columns ticked in table order. A whole PDD would come back
+    // from the workbook as an integer, hence 1.5.
     const Table loaded = normalize_columns(read_workbook(raw_));
     const AggregationParams params{{"code", "dos"}, {"drug_id", "sex"},
                                    "mg_tot",        7,
-                                   "OP 9",          {{"drug_a", 0.5}, {"drug_b", 1.0}}};
+                                   "OP 9",          {{"drug_a", 0.5}, {"drug_b", 1.5}}};
     const auto expected = run_aggregation(loaded, params, [](const auto&) {});
     ASSERT_TRUE(expected);
     EXPECT_EQ(describe(read_workbook(out_)), describe(*expected));
