@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "common/data/path.h"
@@ -27,6 +28,7 @@ namespace rwd {
 namespace {
 
 constexpr int kSelectionHeight = 200;
+constexpr int kPreviewChars = 80;
 
 QString q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -81,8 +83,19 @@ ExcelGrouperApp::ExcelGrouperApp(QWidget* root) : QObject(root), root(root) {
     main_frame->addWidget(build_input_frame());
     main_frame->addWidget(build_params_frame());
     main_frame->addWidget(build_preview_frame(), 1);
-    // No set size: the window takes what its content asks for.
-    root->adjustSize();
+    // The tool window is already shown: its new frames count for its size only
+    // once shown themselves.
+    for (int i = 0; i < main_frame->count(); ++i)
+        main_frame->itemAt(i)->widget()->show();
+    // No set size: the window takes what its content asks for, the preview
+    // asking for 80 characters of width as a text area does; the user may then
+    // make it narrower.
+    text_preview->setMinimumWidth(width_in_chars(text_preview, kPreviewChars));
+    // The preview frame's cached size would otherwise count until the next layout pass.
+    text_preview->parentWidget()->updateGeometry();
+    const QSize wanted = root->sizeHint();
+    text_preview->setMinimumWidth(0);
+    root->resize(wanted);
 }
 
 QWidget* ExcelGrouperApp::build_input_frame() {
@@ -103,7 +116,8 @@ QWidget* ExcelGrouperApp::build_input_frame() {
     scroll_canvas = new QScrollArea;
     scroll_canvas->setFixedHeight(kSelectionHeight);
     scroll_canvas->setFrameShape(QFrame::NoFrame);
-    scroll_canvas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only a column name wider than the window needs it.
+    scroll_canvas->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The embedded frame follows the area's width, so both frames share it.
     scroll_canvas->setWidgetResizable(true);

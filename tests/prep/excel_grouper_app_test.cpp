@@ -20,6 +20,7 @@
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
 #include "common/ui/dialogs_fixture.h"
+#include "common/ui/theme.h"
 #include "prep/aggregator_texts.h"
 #include "suite/launcher.h"
 #include "suite/suite_state.h"
@@ -358,6 +359,9 @@ TEST(AggregatorLauncher, TheSidebarButtonOpensAnEmptyAggregator) {
     const auto* app = tool->findChild<ExcelGrouperApp*>();
     ASSERT_NE(app, nullptr);
     EXPECT_FALSE(app->df);
+    // Built on a window already shown, it still takes the size its content asks for.
+    EXPECT_GE(tool->width(), width_in_chars(app->text_preview, 80));
+    EXPECT_GE(tool->height(), app->scroll_canvas->height() + app->text_preview->minimumHeight());
 }
 
 }  // namespace
