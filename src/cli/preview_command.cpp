@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <iostream>
-#include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/command.h"
@@ -19,16 +19,6 @@ struct PreviewOptions {
     bool json = false;
 };
 
-// Takes the table over, so that showing every row never copies it.
-Table first_rows(Table table, std::int64_t rows) {
-    const auto wanted = static_cast<std::size_t>(rows);
-    if (rows == 0 || wanted >= table.row_count())
-        return table;
-    std::vector<std::size_t> positions(wanted);
-    std::iota(positions.begin(), positions.end(), std::size_t{0});
-    return take_rows(table, positions);
-}
-
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<PreviewOptions>();
     command.add_option("FILE", options->file, "Cartella di lavoro .xlsx da leggere")->required();
@@ -38,7 +28,11 @@ CommandAction setup(CLI::App& command) {
     command.add_flag("--json", options->json,
                      "Scrive le righe come tabella JSON {\"columns\": [...], \"rows\": [[...]]}");
     return [options] {
-        const Table shown = first_rows(read_workbook(options->file), options->rows);
+        // Showing every row takes the table over rather than copying it.
+        Table all = read_workbook(options->file);
+        const auto wanted = static_cast<std::size_t>(options->rows);
+        const Table shown =
+            wanted == 0 || wanted >= all.row_count() ? std::move(all) : head(all, wanted);
         if (options->json) {
             write_table_json(std::cout, shown);
         } else {

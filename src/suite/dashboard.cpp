@@ -218,24 +218,4 @@ std::string get_unique_list(const Table& table, std::string_view name) {
     return joined;
 }
 
-std::optional<std::int64_t> parse_whole_number(std::string_view text) {
-    text = trim_blanks(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty())
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        if (value > (INT64_MAX - (c - '0')) / 10)
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return negative ? -value : value;
-}
-
 }  // namespace rwd

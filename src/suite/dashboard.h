@@ -62,7 +62,4 @@ std::string clean_id(const CellView& value);
 // OrderError when the values cannot be sorted.
 std::string get_unique_list(const Table& table, std::string_view name);
 
-// A whole decimal number with optional blanks around it and an optional sign.
-std::optional<std::int64_t> parse_whole_number(std::string_view text);
-
 }  // namespace rwd

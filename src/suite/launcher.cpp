@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "common/ui/dialogs.h"
+#include "prep/excel_grouper_app.h"
 #include "suite/suite_state.h"
 
 namespace rwd {
@@ -13,7 +14,8 @@ namespace rwd {
 std::vector<LauncherEntry> launcher_entries() {
     // Each tool joins this table when it is built.
     return {
-        {"Dati & Preparazione", "⚙ Aggregatore (trelbaV6)", "Excel Aggregator", false, {}},
+        {"Dati & Preparazione", "⚙ Aggregatore (trelbaV6)", "Excel Aggregator", false,
+         tool_factory<ExcelGrouperApp>()},
         {"Dati & Preparazione", "👤 Pseudoanonimizza", "Pseudoanonimizzazione", false, {}},
         {"Analisi RWD", "📈 Curve & TTD", "Curva Arruolamento", true, {}},
         {"Analisi RWD", "💊 Aderenze", "Analisi Aderenze", true, {}},

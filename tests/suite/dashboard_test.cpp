@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/data/error.h"
+#include "common/data/text_utils.h"
 #include "common/data/workbook_writer.h"
 
 namespace rwd {

@@ -1,5 +1,8 @@
 #include "common/data/table_ops.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "common/data/error.h"
 
 namespace rwd {
@@ -54,6 +57,12 @@ Table take_rows(const Table& table, const std::vector<std::size_t>& rows) {
         out.add_column(table.name(c), take(table.column(c), rows));
     }
     return out;
+}
+
+Table head(const Table& table, std::size_t n) {
+    std::vector<std::size_t> rows(std::min(n, table.row_count()));
+    std::iota(rows.begin(), rows.end(), std::size_t{0});
+    return take_rows(table, rows);
 }
 
 Table filter(const Table& table, const std::vector<bool>& keep) {

@@ -21,6 +21,8 @@ std::vector<std::size_t> column_indices(const Table& table, const std::vector<st
 // The rows at these positions, in this order (a position may repeat).
 Table take_rows(const Table& table, const std::vector<std::size_t>& rows);
 Column take(const Column& column, const std::vector<std::size_t>& rows);
+// The first n rows, or all of them when there are fewer.
+Table head(const Table& table, std::size_t n);
 
 // The rows whose flag is set; the mask has one flag per row.
 Table filter(const Table& table, const std::vector<bool>& keep);

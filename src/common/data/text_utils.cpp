@@ -181,4 +181,24 @@ std::size_t valid_utf8_prefix(std::string_view text) {
     return static_cast<std::size_t>(p - begin);
 }
 
+std::optional<std::int64_t> parse_whole_number(std::string_view text) {
+    text = trim_blanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        if (value > (INT64_MAX - (c - '0')) / 10)
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
 }  // namespace rwd

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,5 +27,9 @@ std::optional<double> parse_decimal(std::string_view text);
 // The length of the longest start of `text` that is well-formed UTF-8 (no
 // overlong forms, surrogates or code points past U+10FFFF).
 std::size_t valid_utf8_prefix(std::string_view text);
+
+// A whole decimal number with optional blanks around it and an optional sign,
+// within 64 bits.
+std::optional<std::int64_t> parse_whole_number(std::string_view text);
 
 }  // namespace rwd

@@ -51,6 +51,15 @@ TEST(TakeRows, ReordersAndRepeatsRowsAndRefusesRowsBeyondTheEnd) {
     EXPECT_THROW(take_rows(t, {0, 3}), Error);
 }
 
+TEST(Head, TheFirstRowsOrAllOfThem) {
+    const Table t = sample();
+    EXPECT_EQ(describe(head(t, 2)),
+              (Rows{{"code", "dos", "3"}, {"t:A", "i:1", "r:1.5"}, {"t:B", "-", "t:x"}}));
+    EXPECT_EQ(head(t, 10).row_count(), 3u);
+    EXPECT_EQ(head(t, 0).row_count(), 0u);
+    EXPECT_EQ(head(t, 0).column_count(), 3u);
+}
+
 TEST(Filter, ByMaskAndByPredicate) {
     const Table t = sample();
     const Rows expected{{"code", "dos", "3"}, {"t:A", "i:1", "r:1.5"}, {"t:A", "i:3", "-"}};
