@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <exception>
 
+#include "cohort/cohort_app.h"
 #include "common/ui/dialogs.h"
 #include "suite/suite_state.h"
 
@@ -17,7 +18,7 @@ std::vector<LauncherEntry> launcher_entries() {
         {"Dati & Preparazione", "👤 Pseudoanonimizza", "Pseudoanonimizzazione", false, {}},
         {"Analisi RWD", "📈 Curve & TTD", "Curva Arruolamento", true, {}},
         {"Analisi RWD", "💊 Aderenze", "Analisi Aderenze", true, {}},
-        {"Analisi RWD", "👥 Popolazione", "Cohort Analysis", true, {}},
+        {"Analisi RWD", "👥 Popolazione", "Cohort Analysis", true, tool_factory<CohortApp>()},
     };
 }
 
