@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <exception>
 
+#include "cohort/cohort_app.h"
 #include "common/ui/dialogs.h"
 #include "prep/excel_grouper_app.h"
 #include "suite/suite_state.h"
@@ -19,7 +20,7 @@ std::vector<LauncherEntry> launcher_entries() {
         {"Dati & Preparazione", "👤 Pseudoanonimizza", "Pseudoanonimizzazione", false, {}},
         {"Analisi RWD", "📈 Curve & TTD", "Curva Arruolamento", true, {}},
         {"Analisi RWD", "💊 Aderenze", "Analisi Aderenze", true, {}},
-        {"Analisi RWD", "👥 Popolazione", "Cohort Analysis", true, {}},
+        {"Analisi RWD", "👥 Popolazione", "Cohort Analysis", true, tool_factory<CohortApp>()},
     };
 }
 

@@ -80,6 +80,12 @@ QString role_rules(const RoleColor& rc) {
                "QGroupBox%1 { border-color: %2; }\n"
                "QGroupBox%1::title { color: %2; }\n")
                .arg(sel, text);
+    css += QStringLiteral(
+               "QTabWidget%1::pane { border: 1px solid %2; }\n"
+               "QTabWidget%1 QTabBar::tab { color: %2; border: 1px solid %2; padding: 5px 14px;"
+               " margin-right: 2px; border-top-left-radius: 3px; border-top-right-radius: 3px; }\n"
+               "QTabWidget%1 QTabBar::tab:selected { background-color: %3; color: %4; }\n")
+               .arg(sel, text, fill, on);
     return css;
 }
 
@@ -106,8 +112,15 @@ QString style_sheet() {
                "*[rwdLook=\"sidebar\"] { background-color: %1; }\n"
                "QLabel[rwdLook=\"sidebar\"] { color: %2; }\n"
                "QLabel[rwdLook=\"sidebar-caption\"] { background-color: %1; color: %3; }\n"
-               "QLabel[rwdLook=\"hint\"] { color: %4; }\n")
-               .arg(kSidebar, kForeground, kSidebarCaption, kHint);
+               "QLabel[rwdLook=\"hint\"] { color: %4; }\n"
+               "*[rwdLook=\"round-scroll\"] QScrollBar { background: transparent; margin: 1px; }\n"
+               "*[rwdLook=\"round-scroll\"] QScrollBar:vertical { width: 10px; }\n"
+               "*[rwdLook=\"round-scroll\"] QScrollBar:horizontal { height: 10px; }\n"
+               "*[rwdLook=\"round-scroll\"] QScrollBar::handle { background: %5;"
+               " border-radius: 4px; min-height: 20px; min-width: 20px; }\n"
+               "*[rwdLook=\"round-scroll\"] QScrollBar::add-line,"
+               " *[rwdLook=\"round-scroll\"] QScrollBar::sub-line { width: 0; height: 0; }\n")
+               .arg(kSidebar, kForeground, kSidebarCaption, kHint, "#6c7a89");
     return css;
 }
 
@@ -238,6 +251,10 @@ void style_sidebar_caption(QLabel* label) {
 
 void style_hint(QLabel* label) {
     set_look(label, "hint");
+}
+
+void style_round_scroll_bars(QWidget* scroll_area) {
+    set_look(scroll_area, "round-scroll");
 }
 
 QFont theme_font(FontFamily family, int points, bool bold, bool italic) {

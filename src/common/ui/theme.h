@@ -44,6 +44,8 @@ void style_sidebar_label(QLabel* label, const QFont& font);
 void style_sidebar_caption(QLabel* label);
 // A hint in plain grey text.
 void style_hint(QLabel* label);
+// Slim scroll bars with a rounded handle, for a scrolled text.
+void style_round_scroll_bars(QWidget* scroll_area);
 
 QFont theme_font(FontFamily family, int points, bool bold = false, bool italic = false);
 

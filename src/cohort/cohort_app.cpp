@@ -1,0 +1,91 @@
+#include "cohort/cohort_app.h"
+
+#include <cxxabi.h>
+
+#include <QWidget>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <typeinfo>
+
+#include "cohort/cohort_analysis.h"
+#include "cohort/cohort_workbook.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/handlers.h"
+#include "suite/suite_state.h"
+
+namespace rwd {
+namespace {
+
+std::string type_name(const std::exception& e) {
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), &std::free);
+    return status == 0 && name ? name.get() : typeid(e).name();
+}
+
+// The failure in full on the error stream: its title, kind and description, and
+// those of the failures nested in it.
+void write_failure(const std::string& title, const std::exception& e, int depth = 0) {
+    std::cerr << (depth == 0 ? title + ": " : std::string(depth * 2, ' ') + "causa: ")
+              << type_name(e) << ": " << e.what() << '\n';
+    try {
+        std::rethrow_if_nested(e);
+    } catch (const std::exception& nested) {
+        write_failure(title, nested, depth + 1);
+    } catch (...) {
+    }
+}
+
+// Reports the failure in a box owned by the tool window, then closes the window.
+void end_with(QWidget* root, const std::string& title, const std::string& text,
+              const std::exception& e) {
+    write_failure(title, e);
+    dialogs().error(root, title, text + e.what());
+    root->close();
+}
+
+}  // namespace
+
+CohortApp::CohortApp(QWidget* root) : QObject(root), root(root) {
+    root->hide();
+}
+
+void CohortApp::start(const std::optional<std::string>& file_path) {
+    gciclo = suite_state().GLOBAL_GCICLO;
+    try {
+        esegui_analisi_e_mostra(file_path);
+    } catch (const std::exception& e) {
+        end_with(root, "Errore Critico", "Errore imprevisto: ", e);
+    }
+}
+
+void CohortApp::esegui_analisi_e_mostra(const std::optional<std::string>& file_path) {
+    std::string path;
+    if (file_path && !file_path->empty()) {
+        path = *file_path;
+    } else {
+        const std::optional<std::string> chosen =
+            dialogs().open_file(root, "Seleziona il file Excel da analizzare",
+                                {{"File Excel", "*.xlsx"}, {"Tutti i file", "*.*"}});
+        if (!chosen) {
+            root->close();
+            return;
+        }
+        path = *chosen;
+    }
+    try {
+        Risultati risultati;
+        {
+            BusyCursor busy;
+            risultati = calcola_risultati(read_cohort_workbook(path), *gciclo);
+        }
+        mostra_maschera_risultati(risultati);
+    } catch (const std::exception& e) {
+        end_with(root, "Errore Analisi",
+                 "Si è verificato un errore critico durante l'analisi: ", e);
+    }
+}
+
+}  // namespace rwd

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "cohort/risultati.h"
+#include "common/ui/tool_contract.h"
+
+class QWidget;
+
+namespace rwd {
+
+// "👥 Popolazione": analyses one workbook as soon as it is started and turns its
+// hidden tool window into the results window. A failure ends the tool: its box,
+// the failure on the error stream, the window closed.
+class CohortApp : public QObject, public StartingTool {
+  public:
+    // Hides the tool window at once; builds nothing.
+    explicit CohortApp(QWidget* root);
+
+    // Takes the suite's cycle length, then analyses `file_path` or a workbook the
+    // user picks.
+    void start(const std::optional<std::string>& file_path) override;
+
+    void esegui_analisi_e_mostra(const std::optional<std::string>& file_path);
+    void mostra_maschera_risultati(const Risultati& risultati);
+    void genera_grafico_casistica_annuale(const std::optional<Table>& df_analisi_annuale,
+                                          QWidget* master_frame);
+
+    QWidget* root;
+    std::optional<std::int64_t> gciclo;
+};
+
+}  // namespace rwd

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/data/table.h"
+
+namespace rwd {
+
+// What a figure reads when its columns are not in the workbook.
+inline constexpr const char* kNonDisponibile = "N/D";
+
+// How many codes have one value of PDDvar (distinct PDDs of a code).
+struct PddCount {
+    std::int64_t PDDvar;
+    std::int64_t count;
+    friend bool operator==(const PddCount&, const PddCount&) = default;
+};
+
+// The share of the codes, in per cent, that have one value of PDDvar.
+struct PddShare {
+    std::int64_t PDDvar;
+    double percent;
+    friend bool operator==(const PddShare&, const PddShare&) = default;
+};
+
+// Every figure of one cohort analysis. A count or list without a value, and a
+// text left at "N/D", was not computed because its columns are missing; a table
+// without a value likewise.
+struct Risultati {
+    std::optional<std::int64_t> Nr_tratt;
+    std::optional<std::int64_t> Nr_F;
+    std::optional<std::int64_t> Nr_M;
+    std::string Age_M = kNonDisponibile;
+    std::string Age_F = kNonDisponibile;
+    std::string Age_M_group = kNonDisponibile;
+    std::string DI = kNonDisponibile;
+    // By PDDvar ascending.
+    std::optional<std::vector<PddCount>> PDD_Variability;
+    std::optional<Table> df_sesso_minimo;  // code, sex
+    std::optional<Table> df_eta_per_code;  // code, age
+    std::optional<Table> df_pdd_var;       // code, PDDvar
+    // In the order of PDD_Variability.
+    std::optional<std::vector<PddShare>> frequenza_pddvar_percent;
+    std::optional<Table> df_casi_annuali;  // anno, Totali, Incidenti, Prevalenti
+};
+
+// A count as a whole number, or "N/D".
+std::string figure_text(const std::optional<std::int64_t>& count);
+
+// "{age} anni" and "{percent} %", two decimals.
+std::string anni_text(double age);
+std::string percent_text(double percent);
+
+}  // namespace rwd
