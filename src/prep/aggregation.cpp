@@ -11,9 +11,9 @@
 #include "common/data/sort.h"
 #include "common/data/table_ops.h"
 #include "common/data/text_utils.h"
+#include "common/data/unicode_case.h"
 #include "prep/column_names.h"
 #include "prep/date_like_columns.h"
-#include "prep/unicode_words.h"
 
 namespace rwd {
 namespace {
@@ -98,7 +98,7 @@ Column identifiers(const Table& table, std::int64_t start_id) {
 }
 
 std::string lookup_key(const CellView& drug_id) {
-    return unicode_lower(trim_blanks(cell_text(drug_id.to_cell())));
+    return lower_case(trim_blanks(cell_text(drug_id.to_cell())));
 }
 
 std::optional<double> find_pdd(const PddMapping& mapping, const std::string& key) {

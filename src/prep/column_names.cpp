@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "common/data/error.h"
+#include "common/data/unicode_case.h"
 #include "prep/unicode_words.h"
 
 namespace rwd {
@@ -33,7 +34,7 @@ std::string heading_text(const Table& table, std::size_t c) {
 
 std::string normalize_column_name(std::string_view heading) {
     return std::string(
-        trim_underscores(collapse_underscores(replace_non_word(unicode_lower(heading), '_'))));
+        trim_underscores(collapse_underscores(replace_non_word(lower_case(heading), '_'))));
 }
 
 Table normalize_columns(Table table) {
@@ -54,9 +55,9 @@ Table normalize_columns(Table table) {
 std::optional<std::size_t> find_normalized_column(const Table& table, std::string_view name) {
     if (const auto exact = table.find(name))
         return exact;
-    const std::string wanted = unicode_lower(name);
+    const std::string wanted = lower_case(name);
     for (std::size_t c = 0; c < table.column_count(); ++c) {
-        if (unicode_lower(table.name_text(c)).find(wanted) != std::string::npos)
+        if (lower_case(table.name_text(c)).find(wanted) != std::string::npos)
             return c;
     }
     return std::nullopt;

@@ -1,12 +1,12 @@
 #include "prep/date_like_columns.h"
 
 #include "common/data/date_coercion.h"
-#include "prep/unicode_words.h"
+#include "common/data/unicode_case.h"
 
 namespace rwd {
 
 bool is_date_like(std::string_view column_name) {
-    const std::string lower = unicode_lower(column_name);
+    const std::string lower = lower_case(column_name);
     for (const std::string_view part : {"date", "data", "ddn"}) {
         if (lower.find(part) != std::string::npos)
             return true;

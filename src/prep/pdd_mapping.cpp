@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "common/data/text_utils.h"
+#include "common/data/unicode_case.h"
 #include "prep/unicode_words.h"
 
 namespace rwd {
 
 std::string normalize_pdd_key(std::string_view key_text) {
-    return std::string(trim_underscores(replace_non_word(unicode_lower(key_text), '_')));
+    return std::string(trim_underscores(replace_non_word(lower_case(key_text), '_')));
 }
 
 PddMapping _parse_pdd_mapping(std::string_view text) {

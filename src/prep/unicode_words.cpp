@@ -1,42 +1,16 @@
 #include "prep/unicode_words.h"
 
-#include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
-#include <algorithm>
-
 namespace rwd {
 namespace {
-
-bool is_ascii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 bool is_word_character(UChar32 c) {
     return c == '_' || (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
 }
 
 }  // namespace
-
-std::string unicode_lower(std::string_view text) {
-    // Most names and drug ids are ASCII; ICU is only needed for the rest.
-    if (is_ascii(text)) {
-        std::string lower(text);
-        for (char& c : lower) {
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        }
-        return lower;
-    }
-    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-    unicode.toLower(icu::Locale::getRoot());
-    std::string out;
-    unicode.toUTF8String(out);
-    return out;
-}
 
 std::string replace_non_word(std::string_view text, char replacement) {
     const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(

@@ -5,10 +5,6 @@
 
 namespace rwd {
 
-// Full Unicode lower-casing (root locale: "Ä" → "ä", "İ" → "i̇", a final "Σ" → "ς").
-// Invalid UTF-8 reads as U+FFFD.
-std::string unicode_lower(std::string_view text);
-
 // Every character that is neither a letter nor a number of any script (accented
 // letters, "²" and "½" are both) nor "_" replaced by one `replacement`; separate
 // combining accents are not word characters.
