@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "common/ui/dialogs.h"
+#include "curve/curva_app.h"
 #include "suite/suite_state.h"
 
 namespace rwd {
@@ -15,7 +16,7 @@ std::vector<LauncherEntry> launcher_entries() {
     return {
         {"Dati & Preparazione", "⚙ Aggregatore (trelbaV6)", "Excel Aggregator", false, {}},
         {"Dati & Preparazione", "👤 Pseudoanonimizza", "Pseudoanonimizzazione", false, {}},
-        {"Analisi RWD", "📈 Curve & TTD", "Curva Arruolamento", true, {}},
+        {"Analisi RWD", "📈 Curve & TTD", "Curva Arruolamento", true, tool_factory<CurvaApp>()},
         {"Analisi RWD", "💊 Aderenze", "Analisi Aderenze", true, {}},
         {"Analisi RWD", "👥 Popolazione", "Cohort Analysis", true, {}},
     };

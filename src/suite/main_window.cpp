@@ -46,12 +46,6 @@ void show_label(QLabel* label, const LabelState& state) {
     set_role(label, state.role);
 }
 
-// Width of `chars` average characters of the widget's font, as entries and
-// buttons are sized.
-int width_in_chars(const QWidget* widget, int chars) {
-    return widget->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 16;
-}
-
 // Opens the maker's web page when the logo is clicked.
 class LogoLabel : public QLabel {
   public:

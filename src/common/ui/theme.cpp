@@ -255,4 +255,8 @@ QFont theme_font(FontFamily family, int points, bool bold, bool italic) {
     return font;
 }
 
+int width_in_chars(const QWidget* widget, int chars) {
+    return widget->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 16;
+}
+
 }  // namespace rwd

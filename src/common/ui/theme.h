@@ -47,4 +47,7 @@ void style_hint(QLabel* label);
 
 QFont theme_font(FontFamily family, int points, bool bold = false, bool italic = false);
 
+// Width of `chars` average characters of the widget's font, as entries and buttons are sized.
+int width_in_chars(const QWidget* widget, int chars);
+
 }  // namespace rwd
