@@ -69,13 +69,16 @@ QVector<double> vec(const std::vector<double>& values) {
     return QVector<double>(values.begin(), values.end());
 }
 
+template <typename Curve = QCPCurve>
 QCPCurve* add_lines(QCustomPlot& plot, const ChartPoints& points, const QPen& line,
                     const QString& name) {
-    auto* curve = new QCPCurve(plot.xAxis, plot.yAxis);
+    auto* curve = new Curve(plot.xAxis, plot.yAxis);
     curve->setName(name);
     curve->setData(vec(points.x), vec(points.y));
     curve->setPen(line);
     curve->setSelectable(QCP::stNone);
+    // The lines are vertical: smoothing their edges costs much and shows nothing.
+    curve->setAntialiased(false);
     return curve;
 }
 
@@ -89,24 +92,11 @@ QCPGraph* add_graph(QCustomPlot& plot, QCPAxis* value_axis, const ChartPoints& p
 }
 
 QCPScatterStyle horizontal_dash(const QCustomPlot& plot, const QPen& line, double area_points) {
+    // QCustomPlot scales a custom shape by size / 6.
     QPainterPath dash;
-    dash.moveTo(-0.5, 0);
-    dash.lineTo(0.5, 0);
+    dash.moveTo(-3, 0);
+    dash.lineTo(3, 0);
     return QCPScatterStyle(dash, line, Qt::NoBrush, pixels(plot, std::sqrt(area_points)));
-}
-
-std::vector<TextMarksItem::Mark> marks(const std::vector<GapMark>& gaps, bool cross) {
-    const QString x = QStringLiteral("X");
-    std::vector<TextMarksItem::Mark> out;
-    out.reserve(gaps.size());
-    for (const GapMark& g : gaps) {
-        if (cross) {
-            out.push_back({g.position, g.cross_y, x});
-        } else {
-            out.push_back({g.position, g.excess_y, QString::fromStdString(g.excess)});
-        }
-    }
-    return out;
 }
 
 void style_date_axis(QCustomPlot& plot, const EnrollmentChart& chart) {
@@ -178,22 +168,15 @@ void show_enrollment_chart(QCustomPlot& plot, const EnrollmentChart& chart) {
     style_code_axis(plot, chart);
     style_span_axis(plot, chart);
 
-    auto* box = new BoxedTextItem(&plot, QString::fromStdString(chart.threshold_text),
-                                  font_of(plot, 10), QColor(255, 255, 255, 153));
-    box->position->setType(QCPItemPosition::ptAxisRectRatio);
-    box->position->setCoords(0.8, 1 - 0.02);
-    box->setClipToAxisRect(false);
-
+    // One layer: whatever is added later is drawn above. Texts go above the lines and
+    // markers, the second axis's markers above everything of the first.
     add_lines(plot, chart.lead_ins, pen(plot, kGray, 0.7, Qt::DashLine, 0.5),
               QString::fromLatin1(kLeadInName));
     for (std::size_t c = 0; c < chart.segments.size(); ++c) {
-        add_lines(plot, chart.segments[c], pen(plot, QColor::fromRgb(kTableau20[c]), 2),
-                  QString::fromLatin1(kSegmentsName).arg(c));
+        add_lines<VerticalPiecesCurve>(plot, chart.segments[c],
+                                       pen(plot, QColor::fromRgb(kTableau20[c]), 2),
+                                       QString::fromLatin1(kSegmentsName).arg(c));
     }
-    new TextMarksItem(&plot, plot.xAxis, plot.yAxis, marks(chart.gap_marks, true), font_of(plot, 9),
-                      kRed, Qt::AlignLeft);
-    new TextMarksItem(&plot, plot.xAxis, plot.yAxis, marks(chart.gap_marks, false),
-                      font_of(plot, 8), kRed, Qt::AlignRight);
 
     QCPGraph* last =
         add_graph(plot, plot.yAxis, chart.last_dates, QString::fromLatin1(kLastDatesName));
@@ -206,6 +189,14 @@ void show_enrollment_chart(QCustomPlot& plot, const EnrollmentChart& chart) {
     curve->setPen(pen(plot, Qt::black, 1.5));
     curve->setAdaptiveSampling(false);
     curve->addToLegend();
+
+    new GapMarksItem(&plot, plot.xAxis, plot.yAxis, chart.gap_marks, font_of(plot, 9),
+                     font_of(plot, 8), kRed);
+    auto* box = new BoxedTextItem(&plot, QString::fromStdString(chart.threshold_text),
+                                  font_of(plot, 10), QColor(255, 255, 255, 153));
+    box->position->setType(QCPItemPosition::ptAxisRectRatio);
+    box->position->setCoords(0.8, 1 - 0.02);
+    box->setClipToAxisRect(false);
 
     QCPGraph* spans = add_graph(plot, plot.yAxis2, chart.spans, QString::fromLatin1(kSpansName));
     spans->setLineStyle(QCPGraph::lsNone);

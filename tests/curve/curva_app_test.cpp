@@ -73,10 +73,11 @@ std::vector<std::string> data_of(const ChartPoints& points) {
     return out;
 }
 
-std::vector<std::string> texts(const std::vector<TextMarksItem::Mark>& marks) {
+std::vector<std::string> marks_text(const std::vector<GapMark>& marks) {
     std::vector<std::string> out;
-    for (const auto& m : marks) {
-        out.push_back(std::to_string(m.x) + "," + std::to_string(m.y) + ":" + m.text.toStdString());
+    for (const GapMark& m : marks) {
+        out.push_back(std::to_string(m.position) + ": X at " + std::to_string(m.cross_y) + ", " +
+                      m.excess + " at " + std::to_string(m.excess_y));
     }
     return out;
 }
@@ -177,19 +178,10 @@ class CurvaAppTest : public DialogsTest {
         EXPECT_EQ(spans->valueAxis(), app_->ax2);
         EXPECT_EQ(plot->plottableCount(), 24);
 
-        std::vector<std::string> crosses, excesses;
-        for (const GapMark& g : chart.gap_marks) {
-            crosses.push_back(std::to_string(g.position) + "," + std::to_string(g.cross_y) + ":X");
-            excesses.push_back(std::to_string(g.position) + "," + std::to_string(g.excess_y) + ":" +
-                               g.excess);
-        }
-        const auto marks = items<TextMarksItem>();
-        ASSERT_EQ(marks.size(), 2u);
-        EXPECT_EQ(texts(marks[0]->marks()), crosses);
-        EXPECT_EQ(marks[0]->alignment(), Qt::AlignLeft);
-        EXPECT_EQ(texts(marks[1]->marks()), excesses);
-        EXPECT_EQ(marks[1]->alignment(), Qt::AlignRight);
-        EXPECT_EQ(marks[1]->colour(), QColor(Qt::red));
+        const auto marks = items<GapMarksItem>();
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks_text(marks[0]->marks()), marks_text(chart.gap_marks));
+        EXPECT_EQ(marks[0]->colour(), QColor(Qt::red));
 
         const auto boxes = items<BoxedTextItem>();
         ASSERT_EQ(boxes.size(), 1u);
@@ -406,6 +398,26 @@ TEST_F(CurvaAppTest, EachKindOfFailedLoadKeepsWhatWasDoneBeforeIt) {
         set_threshold("28");
         EXPECT_EQ(text_of(app->lbl_threshold), "Soglia X: 28 gg");
     }
+}
+
+TEST_F(CurvaAppTest, OverlappingGapMarksWaitForAZoom) {
+    // 400 patients with the same 60-day gap: their marks would pile up side by side.
+    std::vector<std::vector<Cell>> rows;
+    for (int p = 0; p < 400; ++p) {
+        const std::string code = "Q" + std::to_string(1000 + p);
+        rows.push_back({code, day(2024, 1, 1)});
+        rows.push_back({code, day(2024, 3, 1)});
+    }
+    app_->load_file_from_path(workbook("fitta.xlsx", table_of({"code", "dos"}, rows)));
+    app_->fig->replot();
+    const auto* marks = items<GapMarksItem>().at(0);
+    EXPECT_EQ(marks->marks().size(), 400u);
+    EXPECT_GT(marks->drawn(), 0u);
+    EXPECT_LT(marks->drawn(), 100u);
+
+    app_->fig->xAxis->setRange(99.5, 102.5);
+    app_->fig->replot();
+    EXPECT_EQ(marks->drawn(), 3u);
 }
 
 TEST_F(CurvaAppTest, PreparaPerTTDWantsASpanTableFirst) {
