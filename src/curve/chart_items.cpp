@@ -13,9 +13,10 @@ void VerticalPiecesCurve::draw(QCPPainter* painter) {
     const QCPAxis* value_axis = valueAxis();
     if (!key_axis || !value_axis || data()->isEmpty())
         return;
-    const QRectF visible = clipRect();
-    const double half = pen().widthF() / 2;
-    QVector<QRectF> rects;
+    const QRect visible = clipRect();
+    // Whole pixels: the raster engine fills such rectangles fastest.
+    const int width = std::max(1, static_cast<int>(std::lround(pen().widthF())));
+    QVector<QRect> rects;
     QVector<QLineF> lines;
     auto previous = data()->constEnd();
     for (auto it = data()->constBegin(); it != data()->constEnd(); ++it) {
@@ -28,9 +29,11 @@ void VerticalPiecesCurve::draw(QCPPainter* painter) {
                                value_axis->coordToPixel(previous->value));
             const QPointF to(key_axis->coordToPixel(it->key), value_axis->coordToPixel(it->value));
             if (from.x() == to.x()) {
-                const QRectF rect(from.x() - half, std::min(from.y(), to.y()), 2 * half,
-                                  std::abs(to.y() - from.y()));
-                if (rect.intersects(visible))
+                const auto top = static_cast<int>(std::lround(std::min(from.y(), to.y())));
+                const auto bottom = static_cast<int>(std::lround(std::max(from.y(), to.y())));
+                const QRect rect(static_cast<int>(std::lround(from.x() - width / 2.0)), top, width,
+                                 bottom - top);
+                if (!rect.isEmpty() && rect.intersects(visible))
                     rects.append(rect);
             } else {
                 lines.append(QLineF(from, to));
@@ -38,10 +41,11 @@ void VerticalPiecesCurve::draw(QCPPainter* painter) {
         }
         previous = it;
     }
-    applyDefaultAntialiasingHint(painter);
+    painter->setAntialiasing(false);
     painter->setPen(Qt::NoPen);
     painter->setBrush(pen().color());
     painter->drawRects(rects);
+    applyDefaultAntialiasingHint(painter);
     painter->setPen(pen());
     painter->drawLines(lines);
 }

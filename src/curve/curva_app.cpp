@@ -19,6 +19,7 @@
 #include "curve/enrollment_plot.h"
 #include "curve/segment_hover.h"
 #include "curve/span_table.h"
+#include "curve/wrapping_label.h"
 
 namespace rwd {
 namespace {
@@ -94,7 +95,7 @@ void CurvaApp::build_sidebar() {
     connect(ttd, &QPushButton::clicked, this, guarded_slot([this] { prepara_per_TTD(); }));
 
     column->addStretch(1);
-    lbl_info = new QLabel(QStringLiteral("Carica un file per iniziare"));
+    lbl_info = new WrappingLabel(QStringLiteral("Carica un file per iniziare"));
     set_inverse_role(lbl_info, ColorRole::Light);
     lbl_info->setWordWrap(true);
     lbl_info->setFixedWidth(kInfoWrapPixels);
