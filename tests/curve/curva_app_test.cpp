@@ -400,6 +400,20 @@ TEST_F(CurvaAppTest, EachKindOfFailedLoadKeepsWhatWasDoneBeforeIt) {
     }
 }
 
+TEST_F(CurvaAppTest, AFirstLoadThatStopsBeforeTheReductionLeavesNothingToRedraw) {
+    app_->load_file_from_path(workbook("senza_code.xlsx", table_of({"dos"}, {{day(2024, 1, 1)}})));
+    ASSERT_EQ(scripted_.shown().size(), 1u);
+    EXPECT_TRUE(app_->df());
+    EXPECT_FALSE(app_->agg_df());
+    // The redraw that follows has no span table: it fails outside any box, the chart stays.
+    set_threshold("40");
+    EXPECT_EQ(text_of(app_->lbl_threshold), "Soglia X: 40 gg");
+    EXPECT_EQ(text_of(app_->lbl_projection), "Max DOS + Soglia: N/D");
+    EXPECT_EQ(app_->fig->plottableCount(), 0);
+    button(QStringLiteral("Prepara per TTD"))->click();
+    EXPECT_EQ(scripted_.shown().back().title, "Attenzione");
+}
+
 TEST_F(CurvaAppTest, OverlappingGapMarksWaitForAZoom) {
     // 400 patients with the same 60-day gap: their marks would pile up side by side.
     std::vector<std::vector<Cell>> rows;
