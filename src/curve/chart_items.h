@@ -72,7 +72,6 @@ class BoxedTextItem : public QCPAbstractItem {
 
     QCPItemPosition* const position;
     QString text() const { return text_; }
-    QFont font() const { return font_; }
 
     double selectTest(const QPointF& pos, bool only_selectable,
                       QVariant* details = nullptr) const override;

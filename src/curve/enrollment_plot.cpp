@@ -1,6 +1,7 @@
 #include "curve/enrollment_plot.h"
 
 #include <QFontMetrics>
+#include <cmath>
 #include <functional>
 
 #include "curve/chart_items.h"
