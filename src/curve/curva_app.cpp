@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <exception>
 #include <memory>
@@ -59,6 +60,9 @@ CurvaApp::CurvaApp(QWidget* root)
     build_main_area();
     split->addWidget(sidebar);
     split->addWidget(main_area, 1);
+    // The window opens at the size of its contents (the figure's inches), as far as the
+    // screen allows; Qt alone would open it at two thirds of the screen.
+    root->resize(root->sizeHint().boundedTo(root->screen()->availableGeometry().size()));
 }
 
 void CurvaApp::build_sidebar() {
