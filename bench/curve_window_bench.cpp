@@ -49,7 +49,11 @@ struct OpenTool {
     std::unique_ptr<QWidget> root = std::make_unique<QWidget>();
     CurvaApp* app = new CurvaApp(root.get());
 
-    OpenTool() { root->show(); }
+    // The offscreen screen is small: open the window at the figure's full size anyway.
+    OpenTool() {
+        root->resize(root->sizeHint());
+        root->show();
+    }
 
     void load() {
         app->load_file_from_path(workbook());
