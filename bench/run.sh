@@ -13,6 +13,11 @@ if [ ! -f "$sample" ]; then
 fi
 
 "$build/bench/rwd_bench" "$@"
+if [ -x "$build/bench/rwd_curve_bench" ]; then
+  echo
+  echo "Enrollment curve window (targets: load and draw under 2 s, pan or zoom replot under 100 ms):"
+  "$build/bench/rwd_curve_bench" "$@"
+fi
 
 echo
 echo "Peak memory of one read of $sample (target: at most 400 MB):"

@@ -7,6 +7,7 @@
 
 #include "cohort/cohort_app.h"
 #include "common/ui/dialogs.h"
+#include "curve/curva_app.h"
 #include "prep/excel_grouper_app.h"
 #include "suite/suite_state.h"
 
@@ -18,7 +19,7 @@ std::vector<LauncherEntry> launcher_entries() {
         {"Dati & Preparazione", "⚙ Aggregatore (trelbaV6)", "Excel Aggregator", false,
          tool_factory<ExcelGrouperApp>()},
         {"Dati & Preparazione", "👤 Pseudoanonimizza", "Pseudoanonimizzazione", false, {}},
-        {"Analisi RWD", "📈 Curve & TTD", "Curva Arruolamento", true, {}},
+        {"Analisi RWD", "📈 Curve & TTD", "Curva Arruolamento", true, tool_factory<CurvaApp>()},
         {"Analisi RWD", "💊 Aderenze", "Analisi Aderenze", true, {}},
         {"Analisi RWD", "👥 Popolazione", "Cohort Analysis", true, tool_factory<CohortApp>()},
     };

@@ -5,10 +5,11 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/json_table_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/rwd_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_rwd.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/span_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/common/data/xlsx_package.cpp
 )
 target_include_directories(cli_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/common/data)
-target_link_libraries(cli_tests PRIVATE rwd_cli_lib rwd_prep_logic rwd_suite_logic PkgConfig::LIBZIP GTest::gtest_main GTest::gmock)
+target_link_libraries(cli_tests PRIVATE rwd_cli_lib rwd_prep_logic rwd_suite_logic rwd_curve PkgConfig::LIBZIP GTest::gtest_main GTest::gmock)
 target_compile_definitions(cli_tests PRIVATE RWD_BINARY="$<TARGET_FILE:rwd>")
 add_dependencies(cli_tests rwd)
 rwd_warnings(cli_tests)

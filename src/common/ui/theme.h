@@ -49,8 +49,7 @@ void style_round_scroll_bars(QWidget* scroll_area);
 
 QFont theme_font(FontFamily family, int points, bool bold = false, bool italic = false);
 
-// Width of `chars` average characters of the widget's font, as entries and
-// buttons are sized.
+// Width of `chars` average characters of the widget's font, as entries and buttons are sized.
 int width_in_chars(const QWidget* widget, int chars);
 
 }  // namespace rwd

@@ -1,0 +1,52 @@
+#include <exception>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cli/command.h"
+#include "cli/failure.h"
+#include "common/data/workbook_reader.h"
+#include "common/data/workbook_writer.h"
+#include "curve/span_table.h"
+
+namespace rwd {
+namespace {
+
+struct SpanOptions {
+    std::string file;
+    std::string out;
+};
+
+CommandAction setup(CLI::App& command) {
+    auto options = std::make_shared<SpanOptions>();
+    command.add_option("FILE", options->file, "Cartella di lavoro .xlsx con le colonne code e dos")
+        ->required();
+    command
+        .add_option("--out", options->out,
+                    "Cartella di lavoro .xlsx da scrivere con la tabella dei periodi")
+        ->required();
+    return [options] {
+        // The load of the curve tool, up to its span table.
+        Table agg_df;
+        try {
+            Table df = read_workbook(options->file);
+            convert_dos_strict(df);
+            agg_df = span_table(df);
+        } catch (const std::exception& e) {
+            return report_failure("Errore", std::string("Errore lettura file: ") + e.what());
+        }
+        write_workbook(options->out, agg_df);
+        std::cout << nlohmann::json{{"file", options->out}, {"patients", agg_df.row_count()}}.dump()
+                  << '\n';
+        return 0;
+    };
+}
+
+[[maybe_unused]] const bool registered = register_command(
+    {"span",
+     "Scrive la tabella dei periodi di trattamento (code, dminT, dmaxT, diff_days: prima e "
+     "ultima dispensazione di ogni paziente) di FILE, come la curva di arruolamento la calcola.",
+     setup});
+
+}  // namespace
+}  // namespace rwd

@@ -1,0 +1,204 @@
+#include "curve/chart_items.h"
+
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+namespace rwd {
+
+void VerticalPiecesCurve::draw(QCPPainter* painter) {
+    const QCPAxis* key_axis = keyAxis();
+    const QCPAxis* value_axis = valueAxis();
+    if (!key_axis || !value_axis || data()->isEmpty())
+        return;
+    const QRect visible = clipRect();
+    // Whole pixels: the raster engine fills such rectangles fastest.
+    const int width = std::max(1, static_cast<int>(std::lround(pen().widthF())));
+    QVector<QRect> rects;
+    QVector<QLineF> lines;
+    auto previous = data()->constEnd();
+    for (auto it = data()->constBegin(); it != data()->constEnd(); ++it) {
+        if (std::isnan(it->key) || std::isnan(it->value)) {
+            previous = data()->constEnd();
+            continue;
+        }
+        if (previous != data()->constEnd()) {
+            const QPointF from(key_axis->coordToPixel(previous->key),
+                               value_axis->coordToPixel(previous->value));
+            const QPointF to(key_axis->coordToPixel(it->key), value_axis->coordToPixel(it->value));
+            if (from.x() == to.x()) {
+                const auto top = static_cast<int>(std::lround(std::min(from.y(), to.y())));
+                const auto bottom = static_cast<int>(std::lround(std::max(from.y(), to.y())));
+                const QRect rect(static_cast<int>(std::lround(from.x() - width / 2.0)), top, width,
+                                 bottom - top);
+                if (!rect.isEmpty() && rect.intersects(visible))
+                    rects.append(rect);
+            } else {
+                lines.append(QLineF(from, to));
+            }
+        }
+        previous = it;
+    }
+    painter->setAntialiasing(false);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(pen().color());
+    painter->drawRects(rects);
+    applyDefaultAntialiasingHint(painter);
+    painter->setPen(pen());
+    painter->drawLines(lines);
+}
+
+namespace {
+
+// Cells of the plot already covered by a drawn mark.
+class Occupancy {
+  public:
+    Occupancy(const QRectF& area, double cell)
+        : area_(area),
+          cell_(cell),
+          columns_(static_cast<int>(std::ceil(area.width() / cell)) + 1),
+          rows_(static_cast<int>(std::ceil(area.height() / cell)) + 1),
+          taken_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), false) {}
+
+    // Takes the rectangle's cells unless one of them is taken already.
+    bool take(const QRectF& rect) {
+        const QRectF inside = rect.intersected(area_);
+        if (inside.isEmpty())
+            return true;
+        const int left = column(inside.left()), right = column(inside.right());
+        const int top = row(inside.top()), bottom = row(inside.bottom());
+        for (int r = top; r <= bottom; ++r) {
+            for (int c = left; c <= right; ++c) {
+                if (taken_[index(r, c)])
+                    return false;
+            }
+        }
+        for (int r = top; r <= bottom; ++r) {
+            for (int c = left; c <= right; ++c)
+                taken_[index(r, c)] = true;
+        }
+        return true;
+    }
+
+  private:
+    int column(double x) const {
+        return std::clamp(static_cast<int>((x - area_.left()) / cell_), 0, columns_ - 1);
+    }
+    int row(double y) const {
+        return std::clamp(static_cast<int>((y - area_.top()) / cell_), 0, rows_ - 1);
+    }
+    std::size_t index(int r, int c) const {
+        return static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
+               static_cast<std::size_t>(c);
+    }
+
+    QRectF area_;
+    double cell_;
+    int columns_;
+    int rows_;
+    std::vector<bool> taken_;
+};
+
+}  // namespace
+
+GapMarksItem::GapMarksItem(QCustomPlot* plot, QCPAxis* key_axis, QCPAxis* value_axis,
+                           std::vector<GapMark> marks, const QFont& cross_font,
+                           const QFont& excess_font, const QColor& colour)
+    : QCPAbstractItem(plot),
+      key_axis_(key_axis),
+      value_axis_(value_axis),
+      marks_(std::move(marks)),
+      cross_font_(cross_font),
+      excess_font_(excess_font),
+      colour_(colour),
+      cross_(prepared(QStringLiteral("X"), cross_font_)) {
+    setClipAxisRect(key_axis->axisRect());
+    setSelectable(false);
+    std::unordered_map<std::string, std::uint32_t> seen;
+    excess_of_.reserve(marks_.size());
+    for (const GapMark& mark : marks_) {
+        const auto [it, added] =
+            seen.emplace(mark.excess, static_cast<std::uint32_t>(excesses_.size()));
+        if (added)
+            excesses_.push_back(prepared(QString::fromStdString(mark.excess), excess_font_));
+        excess_of_.push_back(it->second);
+    }
+}
+
+GapMarksItem::Text GapMarksItem::prepared(const QString& text, const QFont& font) const {
+    Text out{QStaticText(text), QFontMetricsF(font, parentPlot()).horizontalAdvance(text)};
+    out.text.setTextFormat(Qt::PlainText);
+    out.text.prepare(QTransform(), font);
+    return out;
+}
+
+double GapMarksItem::selectTest(const QPointF&, bool, QVariant*) const {
+    return -1;
+}
+
+void GapMarksItem::draw(QCPPainter* painter) {
+    drawn_ = 0;
+    if (!key_axis_ || !value_axis_)
+        return;
+    const QRectF visible = clipRect();
+    if (visible.width() <= 0 || visible.height() <= 0)
+        return;
+    const QFontMetricsF cross_metrics(cross_font_, parentPlot());
+    const QFontMetricsF excess_metrics(excess_font_, parentPlot());
+    Occupancy occupied(visible, excess_metrics.height() / 2);
+    painter->setPen(colour_);
+    for (std::size_t i = 0; i < marks_.size(); ++i) {
+        const GapMark& mark = marks_[i];
+        const Text& excess = excesses_[excess_of_[i]];
+        const double px = key_axis_->coordToPixel(mark.position);
+        // Static texts are placed by their top-left corner, the marks by their baseline.
+        const QPointF cross_at(px,
+                               value_axis_->coordToPixel(mark.cross_y) - cross_metrics.ascent());
+        const QPointF excess_at(px - excess.width,
+                                value_axis_->coordToPixel(mark.excess_y) - excess_metrics.ascent());
+        const QRectF box = QRectF(cross_at, QSizeF(cross_.width, cross_metrics.height())) |
+                           QRectF(excess_at, QSizeF(excess.width, excess_metrics.height()));
+        if (!visible.intersects(box) || !occupied.take(box))
+            continue;
+        painter->setFont(cross_font_);
+        painter->drawStaticText(cross_at, cross_.text);
+        painter->setFont(excess_font_);
+        painter->drawStaticText(excess_at, excess.text);
+        ++drawn_;
+    }
+}
+
+BoxedTextItem::BoxedTextItem(QCustomPlot* plot, const QString& text, const QFont& font,
+                             const QColor& fill)
+    : QCPAbstractItem(plot),
+      position(createPosition(QStringLiteral("position"))),
+      text_(text),
+      font_(font),
+      fill_(fill) {
+    setSelectable(false);
+}
+
+double BoxedTextItem::selectTest(const QPointF&, bool, QVariant*) const {
+    return -1;
+}
+
+void BoxedTextItem::draw(QCPPainter* painter) {
+    const QFontMetricsF metrics(font_, painter->device());
+    const QPointF baseline = position->pixelPosition();
+    const double pad = 0.3 * metrics.height();
+    const QRectF box(baseline.x() - pad, baseline.y() - metrics.ascent() - pad,
+                     metrics.horizontalAdvance(text_) + 2 * pad,
+                     metrics.ascent() + metrics.descent() + 2 * pad);
+    QColor edge(Qt::black);
+    edge.setAlphaF(fill_.alphaF());
+    painter->setPen(QPen(edge, 1));
+    painter->setBrush(fill_);
+    painter->drawRoundedRect(box, pad, pad);
+    painter->setFont(font_);
+    painter->setPen(Qt::black);
+    painter->drawText(baseline, text_);
+}
+
+}  // namespace rwd

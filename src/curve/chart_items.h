@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QStaticText>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include <qcustomplot.h>
+
+#include "curve/enrollment_chart.h"
+
+namespace rwd {
+
+// A curve of vertical pieces broken by NaN points (the segments of one colour), drawn as
+// one batch of filled rectangles: stroking a hundred thousand wide lines one by one
+// makes a pan or zoom of a large cohort sluggish. Pieces that are not vertical are
+// drawn as lines.
+class VerticalPiecesCurve : public QCPCurve {
+  public:
+    using QCPCurve::QCPCurve;
+
+  protected:
+    void draw(QCPPainter* painter) override;
+};
+
+// The gap marks of one drawing ("X" left-aligned at the position, the excess right-aligned),
+// drawn by one item: thousands of QCPItemText would be slow. A mark that would overlap one
+// already drawn is left out until the user zooms in, so dense cohorts stay readable.
+class GapMarksItem : public QCPAbstractItem {
+  public:
+    GapMarksItem(QCustomPlot* plot, QCPAxis* key_axis, QCPAxis* value_axis,
+                 std::vector<GapMark> marks, const QFont& cross_font, const QFont& excess_font,
+                 const QColor& colour);
+
+    const std::vector<GapMark>& marks() const { return marks_; }
+    QColor colour() const { return colour_; }
+    // How many marks the last drawing showed.
+    std::size_t drawn() const { return drawn_; }
+
+    double selectTest(const QPointF& pos, bool only_selectable,
+                      QVariant* details = nullptr) const override;
+
+  protected:
+    void draw(QCPPainter* painter) override;
+
+  private:
+    // Texts laid out once: a replot only places them.
+    struct Text {
+        QStaticText text;
+        double width;
+    };
+    Text prepared(const QString& text, const QFont& font) const;
+
+    QPointer<QCPAxis> key_axis_;
+    QPointer<QCPAxis> value_axis_;
+    std::vector<GapMark> marks_;
+    QFont cross_font_;
+    QFont excess_font_;
+    QColor colour_;
+    Text cross_;
+    std::vector<Text> excesses_;            // each distinct excess text once
+    std::vector<std::uint32_t> excess_of_;  // per mark, its excess text
+    std::size_t drawn_ = 0;
+};
+
+// A text in a box with rounded corners; `position` is the left end of its baseline.
+class BoxedTextItem : public QCPAbstractItem {
+  public:
+    BoxedTextItem(QCustomPlot* plot, const QString& text, const QFont& font, const QColor& fill);
+
+    QCPItemPosition* const position;
+    QString text() const { return text_; }
+
+    double selectTest(const QPointF& pos, bool only_selectable,
+                      QVariant* details = nullptr) const override;
+
+  protected:
+    void draw(QCPPainter* painter) override;
+
+  private:
+    QString text_;
+    QFont font_;
+    QColor fill_;
+};
+
+}  // namespace rwd

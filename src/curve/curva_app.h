@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "common/data/table.h"
+#include "common/ui/tool_contract.h"
+#include "curve/segment_hover.h"
+
+class QCPAxis;
+class QCPAxisRect;
+class QCustomPlot;
+class QFrame;
+class QLabel;
+class QWidget;
+
+namespace rwd {
+
+class ChartArea;
+
+// The enrollment curve tool: reads a workbook of dispensings, reduces it to each
+// patient's first and last dispensing (the span table) and draws one timeline per
+// patient, gaps longer than the threshold marked. Figures come from the Qt-free
+// span_table and enrollment_chart; this class holds the state and shows it.
+class CurvaApp : public QObject, public FileLoadingTool {
+    Q_OBJECT
+
+  public:
+    explicit CurvaApp(QWidget* root);
+
+    // Reads, converts `dos`, labels the file, reduces and draws; a failure shows the
+    // "Errore" box and keeps what was done before it.
+    void load_file_from_path(const std::string& path) override;
+    void load_file();
+    void set_threshold();
+    void process_data();
+    void draw_plot();
+    void prepara_per_TTD();
+
+    const std::optional<Table>& df() const { return df_; }
+    const std::optional<Table>& agg_df() const { return agg_df_; }
+    const Column& codes() const { return codes_; }
+    std::int64_t threshold() const { return threshold_; }
+    // The hover handler of the latest drawing; null before the first one.
+    SegmentHover* cursor() const { return cursor_; }
+
+    QWidget* const root;
+    QFrame* sidebar = nullptr;
+    QFrame* main_area = nullptr;
+    QLabel* lbl_threshold = nullptr;
+    QLabel* lbl_projection = nullptr;
+    QLabel* lbl_info = nullptr;
+    ChartArea* canvas = nullptr;
+    QCustomPlot* fig = nullptr;
+    QCPAxisRect* ax1 = nullptr;
+    QCPAxis* ax2 = nullptr;
+
+  private:
+    void build_sidebar();
+    void build_main_area();
+    void show_threshold();
+
+    std::optional<Table> df_;
+    std::optional<Table> agg_df_;
+    Column codes_;
+    std::int64_t threshold_ = 28;
+    QPointer<SegmentHover> cursor_;
+};
+
+}  // namespace rwd

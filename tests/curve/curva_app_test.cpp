@@ -1,0 +1,468 @@
+#include "curve/curva_app.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "common/data/path.h"
+#include "common/data/workbook_reader.h"
+#include "common/data/workbook_writer.h"
+#include "common/ui/chart_area.h"
+#include "common/ui/dialogs_fixture.h"
+#include "curve/chart_items.h"
+#include "curve/enrollment_chart.h"
+#include "curve/enrollment_plot.h"
+#include "curve/segment_hover.h"
+#include "curve/span_table.h"
+#include "suite/launcher.h"
+#include "suite/suite_state.h"
+#include "table_literal.h"
+#include "xlsx_package.h"
+
+namespace rwd {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+const Cell kNone;
+
+Cell day(int y, int m, int d) {
+    return Cell(*DateTime::from_parts(y, m, d));
+}
+
+std::string text_of(const QLabel* label) {
+    return label->text().toStdString();
+}
+
+std::string role_of(const QWidget* widget) {
+    return widget->property("rwdRole").toString().toStdString();
+}
+
+// x and y of a plottable, NaN breaks kept, for comparison with ChartPoints.
+std::vector<std::string> data_of(const QCPAbstractPlottable* plottable) {
+    std::vector<std::string> out;
+    const auto add = [&out](double x, double y) {
+        out.push_back(std::isnan(x) ? "nan" : std::to_string(x) + "," + std::to_string(y));
+    };
+    if (const auto* curve = dynamic_cast<const QCPCurve*>(plottable)) {
+        for (auto it = curve->data()->constBegin(); it != curve->data()->constEnd(); ++it)
+            add(it->key, it->value);
+    } else if (const auto* graph = dynamic_cast<const QCPGraph*>(plottable)) {
+        for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it)
+            add(it->key, it->value);
+    }
+    return out;
+}
+
+std::vector<std::string> data_of(const ChartPoints& points) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < points.x.size(); ++i) {
+        out.push_back(std::isnan(points.x[i])
+                          ? "nan"
+                          : std::to_string(points.x[i]) + "," + std::to_string(points.y[i]));
+    }
+    return out;
+}
+
+std::vector<std::string> marks_text(const std::vector<GapMark>& marks) {
+    std::vector<std::string> out;
+    for (const GapMark& m : marks) {
+        out.push_back(std::to_string(m.position) + ": X at " + std::to_string(m.cross_y) + ", " +
+                      m.excess + " at " + std::to_string(m.excess_y));
+    }
+    return out;
+}
+
+std::vector<std::string> labels_of(const QCPAxis* axis) {
+    std::vector<std::string> out;
+    for (const QString& label : axis->tickVectorLabels())
+        out.push_back(label.toStdString());
+    return out;
+}
+
+// P1: gaps of 28 and 29 days; P2 one dispensing; P3 two on one day, then 91 days;
+// a row without a code widens the date range.
+Table cohort() {
+    return table_of({"code", "dos", "mg"}, {
+                                               {"P1", day(2024, 1, 1), 1},
+                                               {"P1", day(2024, 1, 29), 1},
+                                               {"P1", day(2024, 2, 27), 1},
+                                               {"P2", "01/03/2024", 1},
+                                               {"P3", day(2024, 1, 10), 1},
+                                               {"P3", day(2024, 1, 10), 1},
+                                               {"P3", day(2024, 4, 10), 1},
+                                               {kNone, day(2024, 7, 3), 1},
+                                           });
+}
+
+class CurvaAppTest : public DialogsTest {
+  protected:
+    void SetUp() override { open_tool(); }
+
+    // A new tool window with a new tool on it, as the launcher makes them.
+    void open_tool() {
+        root_ = std::make_unique<QWidget>();
+        root_->resize(1300, 900);
+        app_ = new CurvaApp(root_.get());
+        root_->show();
+    }
+
+    std::string workbook(const std::string& name, const Table& table) {
+        const std::string path = dir_.file(name).string();
+        write_workbook(path, table);
+        return path;
+    }
+
+    // What the drawing of this workbook must show.
+    EnrollmentChart expected_chart(const std::string& path, std::int64_t threshold = 28) {
+        Table df = read_workbook(path);
+        convert_dos_strict(df);
+        return enrollment_chart(df, span_table(df), threshold);
+    }
+
+    QPushButton* button(const QString& text) {
+        for (QPushButton* b : root_->findChildren<QPushButton*>()) {
+            if (b->text() == text)
+                return b;
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+
+    QCPAbstractPlottable* plottable(const QString& name) {
+        QCustomPlot* plot = app_->fig;
+        for (int i = 0; i < plot->plottableCount(); ++i) {
+            if (plot->plottable(i)->name() == name)
+                return plot->plottable(i);
+        }
+        return nullptr;
+    }
+
+    template <typename Item>
+    std::vector<Item*> items() {
+        std::vector<Item*> out;
+        for (int i = 0; i < app_->fig->itemCount(); ++i) {
+            if (auto* item = dynamic_cast<Item*>(app_->fig->item(i)))
+                out.push_back(item);
+        }
+        return out;
+    }
+
+    void set_threshold(std::optional<std::string> typed) {
+        scripted_.answer_prompt(std::move(typed));
+        button(QStringLiteral("Imposta Soglia"))->click();
+    }
+
+    void expect_drawn(const EnrollmentChart& chart) {
+        QCustomPlot* plot = app_->fig;
+        EXPECT_EQ(data_of(plottable(kLeadInName)), data_of(chart.lead_ins));
+        for (std::size_t c = 0; c < chart.segments.size(); ++c) {
+            const auto* curve = plottable(QString::fromLatin1(kSegmentsName).arg(c));
+            ASSERT_NE(curve, nullptr) << c;
+            EXPECT_EQ(data_of(curve), data_of(chart.segments[c])) << c;
+            EXPECT_EQ(curve->pen().color(), QColor::fromRgb(kTableau20[c]));
+        }
+        EXPECT_EQ(data_of(plottable(kLastDatesName)), data_of(chart.last_dates));
+        EXPECT_EQ(data_of(plottable(kEnrollmentCurveName)), data_of(chart.enrollment_curve));
+        const QCPAbstractPlottable* spans = plottable(kSpansName);
+        EXPECT_EQ(data_of(spans), data_of(chart.spans));
+        EXPECT_EQ(spans->valueAxis(), app_->ax2);
+        EXPECT_EQ(plot->plottableCount(), 24);
+
+        const auto marks = items<GapMarksItem>();
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks_text(marks[0]->marks()), marks_text(chart.gap_marks));
+        EXPECT_EQ(marks[0]->colour(), QColor(Qt::red));
+
+        const auto boxes = items<BoxedTextItem>();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0]->text().toStdString(), chart.threshold_text);
+        EXPECT_EQ(boxes[0]->position->coords(), QPointF(0.8, 0.98));
+
+        EXPECT_EQ(plot->yAxis->range(), QCPRange(chart.date_range.lo, chart.date_range.hi));
+        EXPECT_EQ(plot->xAxis->range(), QCPRange(chart.position_range.lo, chart.position_range.hi));
+        EXPECT_EQ(app_->ax2->range(), QCPRange(chart.span_range.lo, chart.span_range.hi));
+        std::vector<std::string> date_labels;
+        for (const AxisTick& t : chart.date_ticks)
+            date_labels.push_back(t.label);
+        EXPECT_EQ(labels_of(plot->yAxis), date_labels);
+        EXPECT_EQ(labels_of(plot->xAxis), chart.codes);
+        EXPECT_EQ(plot->yAxis->label(), QStringLiteral("Date (dos)"));
+        EXPECT_EQ(app_->ax2->label(), QStringLiteral("dmaxT - dminT (giorni)"));
+        EXPECT_FALSE(plot->legend->visible());
+        EXPECT_EQ(text_of(app_->lbl_projection), chart.projection);
+    }
+
+    // The pixel of a chart point.
+    QPointF pixel(double position, double days) {
+        return {app_->fig->xAxis->coordToPixel(position), app_->fig->yAxis->coordToPixel(days)};
+    }
+
+    void hover(QPointF at) {
+        QMouseEvent move(QEvent::MouseMove, at, app_->fig->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(app_->fig, &move);
+    }
+
+    test::TempDir dir_;
+    std::unique_ptr<QWidget> root_;
+    CurvaApp* app_ = nullptr;
+};
+
+TEST_F(CurvaAppTest, StartsEmptyWithItsControls) {
+    EXPECT_EQ(text_of(app_->lbl_threshold), "Soglia X: 28 gg");
+    EXPECT_EQ(text_of(app_->lbl_projection), "Max DOS + Soglia: N/D");
+    EXPECT_EQ(role_of(app_->lbl_projection), "info");
+    EXPECT_EQ(text_of(app_->lbl_info), "Carica un file per iniziare");
+    EXPECT_EQ(role_of(app_->lbl_info), "light");
+    EXPECT_TRUE(app_->lbl_info->property("rwdInverse").toBool());
+    EXPECT_TRUE(app_->lbl_info->wordWrap());
+    const struct {
+        const char* text;
+        const char* role;
+    } buttons[] = {{"📂 Carica Excel", "primary"},
+                   {"Imposta Soglia", "secondary"},
+                   {"Prepara per TTD", "success"}};
+    for (const auto& b : buttons)
+        EXPECT_EQ(role_of(button(QString::fromUtf8(b.text))), b.role);
+    EXPECT_FALSE(app_->df());
+    EXPECT_FALSE(app_->agg_df());
+    EXPECT_EQ(app_->codes().size(), 0u);
+    EXPECT_EQ(app_->threshold(), 28);
+    EXPECT_EQ(app_->cursor(), nullptr);
+    EXPECT_EQ(app_->fig->plottableCount(), 0);
+    EXPECT_TRUE(app_->ax2->visible());
+    EXPECT_EQ(app_->canvas->figure_size(), QSize(std::lround(10.0 * app_->canvas->logicalDpiX()),
+                                                 std::lround(8.0 * app_->canvas->logicalDpiY())));
+    EXPECT_GT(app_->main_area->width(), app_->sidebar->width());
+}
+
+TEST_F(CurvaAppTest, LoadingDrawsWhatTheChartGeometryComputed) {
+    const std::string path = workbook("coorte.xlsx", cohort());
+    scripted_.answer_file(path);
+    button(QStringLiteral("📂 Carica Excel"))->click();
+    EXPECT_THAT(scripted_.shown(),
+                ElementsAre(WasShown(DialogKind::OpenFile, "Seleziona file Excel")));
+    EXPECT_EQ(scripted_.shown()[0].filters, "Excel files (*.xlsx *.xls)");
+
+    EXPECT_EQ(text_of(app_->lbl_info), "File caricato:\ncoorte.xlsx");
+    ASSERT_TRUE(app_->agg_df());
+    EXPECT_EQ(describe(app_->codes()), (std::vector<std::string>{"t:P1", "t:P3", "t:P2"}));
+    EXPECT_EQ(app_->df()->row_count(), 8u);
+    EXPECT_EQ(app_->df()->column("dos").kind(3), Kind::DateTime);
+    const EnrollmentChart chart = expected_chart(path);
+    ASSERT_EQ(chart.gap_marks.size(), 2u);
+    expect_drawn(chart);
+    EXPECT_EQ(text_of(app_->lbl_projection), "Max DOS + Soglia:\n31/07/2024");
+    EXPECT_NE(app_->cursor(), nullptr);
+
+    scripted_.answer_file(std::nullopt);
+    button(QStringLiteral("📂 Carica Excel"))->click();
+    EXPECT_EQ(scripted_.shown().size(), 2u);
+    EXPECT_EQ(text_of(app_->lbl_info), "File caricato:\ncoorte.xlsx");
+}
+
+TEST_F(CurvaAppTest, ThresholdBeforeALoadOnlyRelabels) {
+    set_threshold("35");
+    EXPECT_THAT(scripted_.shown(),
+                ElementsAre(WasShown(DialogKind::Integer, "Imposta soglia",
+                                     "Inserisci valore limite per X (giorni):")));
+    EXPECT_EQ(scripted_.shown()[0].initial, "28");
+    EXPECT_EQ(text_of(app_->lbl_threshold), "Soglia X: 35 gg");
+    EXPECT_EQ(text_of(app_->lbl_projection), "Max DOS + Soglia: N/D");
+    EXPECT_EQ(app_->fig->plottableCount(), 0);
+    EXPECT_EQ(app_->cursor(), nullptr);
+
+    set_threshold(std::nullopt);
+    EXPECT_EQ(scripted_.shown()[1].initial, "35");
+    EXPECT_EQ(app_->threshold(), 35);
+
+    // The prompt's minimum is 1: 0 is refused and asked again.
+    scripted_.answer_prompt("0");
+    set_threshold("1");
+    ASSERT_EQ(scripted_.shown().size(), 5u);
+    EXPECT_EQ(scripted_.shown()[3].kind, DialogKind::Warning);
+    EXPECT_EQ(scripted_.shown()[3].title, "Valore troppo piccolo");
+    EXPECT_EQ(app_->threshold(), 1);
+    EXPECT_EQ(text_of(app_->lbl_threshold), "Soglia X: 1 gg");
+}
+
+TEST_F(CurvaAppTest, ThresholdAfterALoadRedrawsWithTheNewMarks) {
+    const std::string path = workbook("coorte.xlsx", cohort());
+    app_->load_file_from_path(path);
+    QPointer<SegmentHover> first_cursor = app_->cursor();
+    set_threshold("29");
+    EXPECT_EQ(scripted_.shown()[0].initial, "28");
+    EXPECT_EQ(text_of(app_->lbl_threshold), "Soglia X: 29 gg");
+    const EnrollmentChart chart = expected_chart(path, 29);
+    ASSERT_EQ(chart.gap_marks.size(), 1u);  // the 29-day gap is no longer longer
+    expect_drawn(chart);
+    EXPECT_EQ(text_of(app_->lbl_projection), "Max DOS + Soglia:\n01/08/2024");
+    EXPECT_TRUE(first_cursor.isNull());
+    EXPECT_NE(app_->cursor(), nullptr);
+}
+
+TEST_F(CurvaAppTest, HoverAnswersOnTheSegmentsOfTheLatestDrawingOnly) {
+    app_->load_file_from_path(workbook("coorte.xlsx", cohort()));
+    app_->fig->replot();
+    const double jan15 = chart_days(*DateTime::from_parts(2024, 1, 15));
+    const double feb15 = chart_days(*DateTime::from_parts(2024, 2, 15));
+    const double mar1 = chart_days(*DateTime::from_parts(2024, 3, 1));
+
+    hover(pixel(0, jan15));
+    EXPECT_EQ(app_->cursor()->shown().toStdString(),
+              "Code: P1\nStart: 2024-01-01\nEnd: 2024-01-29");
+    hover(pixel(0, feb15));
+    EXPECT_EQ(app_->cursor()->shown().toStdString(),
+              "Code: P1\nStart: 2024-01-29\nEnd: 2024-02-27");
+    // P2's lead-in, its marker and the empty space answer nothing.
+    for (const QPointF at : {pixel(2, jan15), pixel(2, mar1), pixel(0.5, jan15)}) {
+        hover(at);
+        EXPECT_EQ(app_->cursor()->shown(), QString());
+    }
+    // The curve's position 1 answers with P3's same-day segment at its start.
+    EXPECT_EQ(
+        app_->cursor()->annotation_at(pixel(1, chart_days(*DateTime::from_parts(2024, 1, 10)))),
+        "Code: P3\nStart: 2024-01-10\nEnd: 2024-01-10");
+
+    QPointer<SegmentHover> earlier = app_->cursor();
+    hover(pixel(0, jan15));
+    set_threshold("30");
+    EXPECT_TRUE(earlier.isNull());
+    int annotations = 0;
+    for (int i = 0; i < app_->fig->itemCount(); ++i)
+        annotations += dynamic_cast<QCPItemText*>(app_->fig->item(i)) != nullptr;
+    EXPECT_EQ(annotations, 0);  // the earlier drawing's annotation went with it
+    app_->fig->replot();
+    hover(pixel(0, feb15));
+    EXPECT_EQ(app_->cursor()->shown().toStdString(),
+              "Code: P1\nStart: 2024-01-29\nEnd: 2024-02-27");
+}
+
+TEST_F(CurvaAppTest, EachKindOfFailedLoadKeepsWhatWasDoneBeforeIt) {
+    const Table no_code = table_of({"dos"}, {{day(2023, 5, 1)}, {day(2023, 6, 1)}});
+    const Table no_dos = table_of({"code"}, {{"Q1"}, {"Q2"}});
+    const Table bad_date = table_of({"code", "dos"}, {{"Q1", day(2023, 5, 1)}, {"Q2", "domani"}});
+    const Table undated = table_of({"code", "dos"}, {{"Q1", kNone}, {"Q2", kNone}});
+    const std::string garbage = dir_.file("rotto.xlsx").string();
+    std::ofstream(garbage) << "non è un file xlsx";
+    enum Reached { Nothing, Read, Converted, Reduced };
+    const struct {
+        std::string path;
+        Reached reached;
+    } cases[] = {
+        {dir_.file("assente.xlsx").string(), Nothing},
+        {garbage, Nothing},
+        {workbook("senza_dos.xlsx", no_dos), Read},
+        {workbook("data.xlsx", bad_date), Read},
+        {workbook("senza_code.xlsx", no_code), Converted},
+        {workbook("senza_date.xlsx", undated), Reduced},
+    };
+    const std::string good = workbook("coorte.xlsx", cohort());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        open_tool();
+        CurvaApp* app = app_;
+        app->load_file_from_path(good);
+        const EnrollmentChart drawn = expected_chart(good);
+        const SegmentHover* cursor = app->cursor();
+        const std::size_t boxes = scripted_.shown().size();
+
+        app->load_file_from_path(c.path);
+        ASSERT_EQ(scripted_.shown().size(), boxes + 1);
+        EXPECT_EQ(scripted_.shown().back().kind, DialogKind::Error);
+        EXPECT_EQ(scripted_.shown().back().title, "Errore");
+        EXPECT_THAT(scripted_.shown().back().text, StartsWith("Errore lettura file: "));
+        EXPECT_EQ(scripted_.shown().back().parent, root_.get());
+
+        EXPECT_EQ(app->df()->row_count(), c.reached >= Read ? 2u : 8u);
+        EXPECT_EQ(text_of(app->lbl_info), c.reached >= Converted
+                                              ? "File caricato:\n" + base_name(c.path)
+                                              : "File caricato:\ncoorte.xlsx");
+        EXPECT_EQ(app->agg_df()->row_count(), c.reached >= Reduced ? 2u : 3u);
+        EXPECT_EQ(app->codes().size(), app->agg_df()->row_count());
+        // The chart stays as it was, hover included.
+        expect_drawn(drawn);
+        EXPECT_EQ(app->cursor(), cursor);
+
+        // A later threshold change never fails uncaught, whatever the mix left behind.
+        set_threshold("28");
+        EXPECT_EQ(text_of(app->lbl_threshold), "Soglia X: 28 gg");
+    }
+}
+
+TEST_F(CurvaAppTest, AFirstLoadThatStopsBeforeTheReductionLeavesNothingToRedraw) {
+    app_->load_file_from_path(workbook("senza_code.xlsx", table_of({"dos"}, {{day(2024, 1, 1)}})));
+    ASSERT_EQ(scripted_.shown().size(), 1u);
+    EXPECT_TRUE(app_->df());
+    EXPECT_FALSE(app_->agg_df());
+    // The redraw that follows has no span table: it fails outside any box, the chart stays.
+    set_threshold("40");
+    EXPECT_EQ(text_of(app_->lbl_threshold), "Soglia X: 40 gg");
+    EXPECT_EQ(text_of(app_->lbl_projection), "Max DOS + Soglia: N/D");
+    EXPECT_EQ(app_->fig->plottableCount(), 0);
+    button(QStringLiteral("Prepara per TTD"))->click();
+    EXPECT_EQ(scripted_.shown().back().title, "Attenzione");
+}
+
+TEST_F(CurvaAppTest, OverlappingGapMarksWaitForAZoom) {
+    // 400 patients with the same 60-day gap: their marks would pile up side by side.
+    std::vector<std::vector<Cell>> rows;
+    for (int p = 0; p < 400; ++p) {
+        const std::string code = "Q" + std::to_string(1000 + p);
+        rows.push_back({code, day(2024, 1, 1)});
+        rows.push_back({code, day(2024, 3, 1)});
+    }
+    app_->load_file_from_path(workbook("fitta.xlsx", table_of({"code", "dos"}, rows)));
+    app_->fig->replot();
+    const auto* marks = items<GapMarksItem>().at(0);
+    EXPECT_EQ(marks->marks().size(), 400u);
+    EXPECT_GT(marks->drawn(), 0u);
+    EXPECT_LT(marks->drawn(), 100u);
+
+    app_->fig->xAxis->setRange(99.5, 102.5);
+    app_->fig->replot();
+    EXPECT_EQ(marks->drawn(), 3u);
+}
+
+TEST_F(CurvaAppTest, PreparaPerTTDWantsASpanTableFirst) {
+    button(QStringLiteral("Prepara per TTD"))->click();
+    EXPECT_THAT(scripted_.shown(),
+                ElementsAre(WasShown(DialogKind::Warning, "Attenzione",
+                                     "Carica prima un file ed elabora i dati.")));
+    app_->load_file_from_path(workbook("coorte.xlsx", cohort()));
+    button(QStringLiteral("Prepara per TTD"))->click();
+    EXPECT_EQ(scripted_.shown().size(), 1u);
+}
+
+TEST_F(CurvaAppTest, TheLauncherOpensTheToolDrawnWithTheWorkingFile) {
+    const std::string path = workbook("coorte.xlsx", cohort());
+    const auto entries = launcher_entries();
+    const auto entry = std::find_if(entries.begin(), entries.end(), [](const LauncherEntry& e) {
+        return e.button_text == "📈 Curve & TTD";
+    });
+    ASSERT_NE(entry, entries.end());
+    ASSERT_TRUE(entry->factory);
+    SuiteState state;
+    state.LOADED_FILE_PATH = path;
+    QWidget* window = open_app(root_.get(), state, entry->factory, entry->window_title, true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Curva Arruolamento"));
+    const auto* tool = window->findChild<CurvaApp*>();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(text_of(tool->lbl_info), "File caricato:\ncoorte.xlsx");
+    EXPECT_EQ(tool->fig->plottableCount(), 24);
+    EXPECT_THAT(scripted_.shown(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace rwd
