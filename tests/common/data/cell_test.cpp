@@ -37,7 +37,8 @@ TEST(CellText, MatchesTheSuiteTextForm) {
         {Cell(*DateTime::from_parts(2024, 3, 5)), "2024-03-05 00:00:00"},
         {Cell(*DateTime::from_parts(2024, 3, 5, 14, 7, 9, 250000)), "2024-03-05 14:07:09.250000"},
     };
-    for (const auto& c : cases) EXPECT_EQ(cell_text(c.cell), c.text) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(cell_text(c.cell), c.text) << c.text;
 }
 
 TEST(CellCompare, NumbersByValueAcrossKindsAndFailsAcrossFamilies) {

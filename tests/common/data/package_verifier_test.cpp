@@ -17,17 +17,11 @@ namespace rwd {
 namespace {
 
 namespace fs = std::filesystem;
+using test::file_bytes;
 using test::TempDir;
 using ::testing::HasSubstr;
 
 constexpr const char* kSheet = "xl/worksheets/sheet1.xml";
-
-std::string file_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 void write_bytes(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;

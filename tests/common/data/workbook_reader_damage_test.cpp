@@ -65,11 +65,6 @@ void write_bytes(const std::filesystem::path& path, std::string_view bytes) {
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string file_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 Parts valid_parts() {
     WorkbookSpec spec;
     spec.shared_strings = {"nome", "valore"};

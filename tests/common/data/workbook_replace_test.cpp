@@ -26,25 +26,12 @@ namespace rwd {
 namespace {
 
 namespace fs = std::filesystem;
+using test::file_bytes;
+using test::folder_entries;
 using test::TempDir;
 using ::testing::HasSubstr;
 
 constexpr uid_t kNobody = 65534;
-
-std::string file_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::vector<std::string> folder_entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 struct stat status_of(const fs::path& file) {
     struct stat info {};

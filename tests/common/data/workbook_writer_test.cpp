@@ -21,6 +21,8 @@ namespace rwd {
 namespace {
 
 namespace fs = std::filesystem;
+using test::file_bytes;
+using test::folder_entries;
 using test::TempDir;
 using ::testing::HasSubstr;
 
@@ -33,22 +35,6 @@ std::string part_of(const fs::path& file, const std::string& name) {
     std::string text;
     archive.read(name, 1 << 26, [&](std::string_view chunk) { text.append(chunk); });
     return text;
-}
-
-std::string file_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::vector<std::string> folder_entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // What a look of the styles part says about one cell format (an <xf> of cellXfs).

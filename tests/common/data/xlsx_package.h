@@ -43,6 +43,10 @@ class TempDir {
     std::filesystem::path path_;
 };
 
+// The whole content of a file, and the sorted names in a folder.
+std::string file_bytes(const std::filesystem::path& file);
+std::vector<std::string> folder_entries(const std::filesystem::path& folder);
+
 // Writes the parts as a workbook file and reads it back with read_workbook.
 Table read_parts(const Parts& parts);
 
