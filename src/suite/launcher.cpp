@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <exception>
 
+#include "adherence/adherence_app.h"
 #include "cohort/cohort_app.h"
 #include "common/ui/dialogs.h"
 #include "curve/curva_app.h"
@@ -20,7 +21,7 @@ std::vector<LauncherEntry> launcher_entries() {
          tool_factory<ExcelGrouperApp>()},
         {"Dati & Preparazione", "👤 Pseudoanonimizza", "Pseudoanonimizzazione", false, {}},
         {"Analisi RWD", "📈 Curve & TTD", "Curva Arruolamento", true, tool_factory<CurvaApp>()},
-        {"Analisi RWD", "💊 Aderenze", "Analisi Aderenze", true, {}},
+        {"Analisi RWD", "💊 Aderenze", "Analisi Aderenze", true, tool_factory<AdherenceApp>()},
         {"Analisi RWD", "👥 Popolazione", "Cohort Analysis", true, tool_factory<CohortApp>()},
     };
 }

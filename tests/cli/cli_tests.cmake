@@ -1,4 +1,5 @@
 add_executable(cli_tests
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/adherence_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/aggregate_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/cohort_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/info_command_test.cpp
@@ -9,7 +10,7 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/common/data/xlsx_package.cpp
 )
 target_include_directories(cli_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/common/data)
-target_link_libraries(cli_tests PRIVATE rwd_cli_lib rwd_prep_logic rwd_suite_logic rwd_curve PkgConfig::LIBZIP GTest::gtest_main GTest::gmock)
+target_link_libraries(cli_tests PRIVATE rwd_cli_lib rwd_prep_logic rwd_suite_logic rwd_curve rwd_adherence PkgConfig::LIBZIP GTest::gtest_main GTest::gmock)
 target_compile_definitions(cli_tests PRIVATE RWD_BINARY="$<TARGET_FILE:rwd>")
 add_dependencies(cli_tests rwd)
 rwd_warnings(cli_tests)

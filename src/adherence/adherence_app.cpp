@@ -1,0 +1,169 @@
+#include "adherence/adherence_app.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <exception>
+#include <iostream>
+
+#include "adherence/adherence_export.h"
+#include "adherence/adherence_plot.h"
+#include "adherence/adherence_texts.h"
+#include "common/data/path.h"
+#include "common/data/workbook_reader.h"
+#include "common/ui/chart_area.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/handlers.h"
+#include "common/ui/theme.h"
+
+namespace rwd {
+namespace {
+
+constexpr int kButtonChars = 25;
+constexpr int kFileWrapPixels = 200;
+constexpr double kFigureWidthInches = 10;
+constexpr double kFigureHeightInches = 8;
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QPushButton* add_button(QVBoxLayout* column, const QString& text, ColorRole role) {
+    auto* button = new QPushButton(text);
+    style_button(button, role, ButtonLook::Solid);
+    button->setFixedWidth(width_in_chars(button, kButtonChars));
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    return button;
+}
+
+}  // namespace
+
+AdherenceApp::AdherenceApp(QWidget* root) : QObject(root), root(root) {
+    auto* split = new QHBoxLayout(root);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->setSpacing(0);
+    build_left_panel();
+    build_right_panel();
+    split->addWidget(left_panel);
+    split->addWidget(right_panel, 1);
+    // The window takes the size its figure asks for, as far as the screen allows.
+    root->resize(root->sizeHint().boundedTo(root->screen()->availableGeometry().size()));
+}
+
+void AdherenceApp::build_left_panel() {
+    left_panel = new QFrame;
+    left_panel->setObjectName(QStringLiteral("left_panel"));
+    set_role(left_panel, ColorRole::Light);
+    auto* column = new QVBoxLayout(left_panel);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(8);
+
+    auto* heading = new QLabel(QStringLiteral("Opzioni"));
+    heading->setFont(theme_font(FontFamily::Helvetica, 16, true));
+    column->addWidget(heading, 0, Qt::AlignHCenter);
+
+    QPushButton* load =
+        add_button(column, QStringLiteral("📂 Carica Dati Excel"), ColorRole::Primary);
+    connect(load, &QPushButton::clicked, this, guarded_slot([this] { load_file(); }));
+
+    lbl_file = new QLabel(QStringLiteral("Nessun file caricato"));
+    set_inverse_role(lbl_file, ColorRole::Light);
+    lbl_file->setWordWrap(true);
+    lbl_file->setFixedWidth(kFileWrapPixels);
+    lbl_file->setMargin(4);
+    column->addWidget(lbl_file, 0, Qt::AlignHCenter);
+
+    auto* separator = new QFrame;
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    column->addWidget(separator);
+
+    QPushButton* save =
+        add_button(column, QStringLiteral("💾 Esporta Risultati"), ColorRole::Success);
+    connect(save, &QPushButton::clicked, this, guarded_slot([this] { export_results(); }));
+
+    stats_frame = new QGroupBox(QStringLiteral("Medie Globali"));
+    style_titled_frame(stats_frame, ColorRole::Info);
+    auto* stats_layout = new QVBoxLayout(stats_frame);
+    lbl_stats = new QLabel(QStringLiteral("..."));
+    lbl_stats->setFont(theme_font(FontFamily::Consolas, 10));
+    lbl_stats->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    stats_layout->addWidget(lbl_stats);
+    column->addWidget(stats_frame);
+    column->addStretch(1);
+}
+
+void AdherenceApp::build_right_panel() {
+    right_panel = new QFrame;
+    right_panel->setObjectName(QStringLiteral("right_panel"));
+    auto* layout = new QVBoxLayout(right_panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    canvas = new ChartArea(kFigureWidthInches, kFigureHeightInches, true, right_panel);
+    layout->addWidget(canvas, 1);
+    fig = canvas->plot();
+    ax1 = fig->yAxis;
+    ax2 = fig->yAxis2;
+    show_empty_adherence_axes(*fig);
+    fig->replot();
+}
+
+void AdherenceApp::load_file() {
+    const std::optional<std::string> path =
+        dialogs().open_file(root, "", {{"Excel files", "*.xlsx *.xls"}});
+    if (path)
+        load_file_from_path(*path);
+}
+
+void AdherenceApp::load_file_from_path(const std::string& path) {
+    try {
+        const BusyCursor busy;
+        df_ = read_workbook(path);
+        lbl_file->setText(q("File: " + base_name(path)));
+        check_adherence_columns(*df_);
+        process_data();
+    } catch (const std::exception& e) {
+        dialogs().error(root, std::string(kAdherenceErrorTitle), adherence_error_text(e.what()));
+    }
+}
+
+void AdherenceApp::process_data() {
+    // Computed whole first: a table that cannot be summarised leaves the previous
+    // results, stats text and chart as they were.
+    AdherenceSummary summary = summarise_adherence(*df_);
+    result_df_ = std::move(summary.result_df);
+    lbl_stats->setText(q(stats_text(summary)));
+    draw_plot(summary.global_means);
+}
+
+void AdherenceApp::draw_plot(const RatioMeans& global_means) {
+    show_adherence_chart(*fig, adherence_chart(*result_df_, global_means));
+    fig->replot();
+    canvas->remember_home();
+}
+
+void AdherenceApp::export_results() {
+    if (!result_df_)
+        return;
+    const std::optional<std::string> path =
+        dialogs().save_file(root, "", {{"Excel files", "*.xlsx"}}, ".xlsx");
+    if (!path)
+        return;
+    try {
+        const BusyCursor busy;
+        write_adherence_export(*path, *result_df_);
+    } catch (const std::exception& e) {
+        // Besides the error stream, a box: the user pressed the button and waits for an answer.
+        std::cerr << "Errore: " << e.what() << '\n';
+        dialogs().error(root, std::string(kAdherenceSaveErrorTitle), e.what());
+        force_focus(root);
+        return;
+    }
+    dialogs().information(root, std::string(kAdherenceExportTitle), adherence_saved_text(*path));
+    force_focus(root);
+}
+
+}  // namespace rwd

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <optional>
+#include <string>
+
+#include "adherence/adherence_summary.h"
+#include "common/data/table.h"
+#include "common/ui/tool_contract.h"
+
+class QCPAxis;
+class QCustomPlot;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QWidget;
+
+namespace rwd {
+
+class ChartArea;
+
+// The adherence tool: reads a per-patient table of MPR, PDC and PDCc, shows the
+// overall simple and pwp-weighted means, charts each code's PDC against its total
+// weight and exports the per-code table. Figures come from the Qt-free
+// summarise_adherence and adherence_chart; this class holds the state and shows it.
+class AdherenceApp : public QObject, public FileLoadingTool {
+    Q_OBJECT
+
+  public:
+    explicit AdherenceApp(QWidget* root);
+
+    // Reads, labels the file, checks the columns and processes; a failure shows the
+    // "Errore" box and keeps what was done before it.
+    void load_file_from_path(const std::string& path) override;
+    void load_file();
+    void process_data();
+    void draw_plot(const RatioMeans& global_means);
+    void export_results();
+
+    const std::optional<Table>& df() const { return df_; }
+    const std::optional<Table>& result_df() const { return result_df_; }
+
+    QWidget* const root;
+    QFrame* left_panel = nullptr;
+    QFrame* right_panel = nullptr;
+    QLabel* lbl_file = nullptr;
+    QGroupBox* stats_frame = nullptr;
+    QLabel* lbl_stats = nullptr;
+    ChartArea* canvas = nullptr;
+    QCustomPlot* fig = nullptr;
+    QCPAxis* ax1 = nullptr;
+    QCPAxis* ax2 = nullptr;
+
+  private:
+    void build_left_panel();
+    void build_right_panel();
+
+    std::optional<Table> df_;
+    std::optional<Table> result_df_;
+};
+
+}  // namespace rwd

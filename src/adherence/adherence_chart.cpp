@@ -1,0 +1,31 @@
+#include "adherence/adherence_chart.h"
+
+#include "common/data/sort.h"
+
+namespace rwd {
+
+AdherenceChart adherence_chart(const Table& result, const RatioMeans& global_means) {
+    AdherenceChart chart;
+    chart.average_lines = global_means;
+    const std::size_t code = result.index_of("code");
+    const std::size_t pdc = result.index_of("PDC");
+    const std::size_t pers = result.index_of("pers");
+    for (const std::size_t r : sort_order(result, {{pers}})) {
+        chart.codes.push_back(cell_text(result.cell(r, code)));
+        const Cell bar = result.cell(r, pdc);
+        chart.pdc_bars.push_back(bar.is_missing() ? std::nullopt
+                                                  : std::optional<double>(bar.as_double()));
+        chart.pers.push_back(result.cell(r, pers).as_double());
+    }
+    chart.rotate_labels = chart.codes.size() > static_cast<std::size_t>(kAdherenceRotateAbove);
+    return chart;
+}
+
+std::vector<double> adherence_ticks() {
+    std::vector<double> ticks;
+    for (int i = 0; i <= 10; ++i)
+        ticks.push_back(i / 10.0);
+    return ticks;
+}
+
+}  // namespace rwd

@@ -1,0 +1,84 @@
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "adherence/adherence_export.h"
+#include "adherence/adherence_summary.h"
+#include "adherence/adherence_texts.h"
+#include "cli/command.h"
+#include "cli/failure.h"
+#include "cli/json_table.h"
+#include "common/data/workbook_reader.h"
+#include "common/data/workbook_writer.h"
+
+namespace rwd {
+namespace {
+
+struct AdherenceOptions {
+    std::string file;
+    std::string out;
+};
+
+using Json = nlohmann::ordered_json;
+
+// Not-a-number becomes null.
+Json means_json(const RatioMeans& means) {
+    return Json{{"MPR", means.MPR}, {"PDC", means.PDC}, {"PDCc", means.PDCc}};
+}
+
+std::string dump(const Json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string table_json(const Table& table) {
+    std::ostringstream out;
+    write_table_json(out, table);
+    std::string text = out.str();
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+CommandAction setup(CLI::App& command) {
+    auto options = std::make_shared<AdherenceOptions>();
+    command
+        .add_option("FILE", options->file,
+                    "Cartella di lavoro .xlsx con le colonne code, pwp, MPR, PDC e PDCc")
+        ->required();
+    command
+        .add_option("--out", options->out,
+                    "Cartella di lavoro .xlsx da scrivere con i risultati per codice, come "
+                    "\"💾 Esporta Risultati\"")
+        ->check(file_name());
+    return [options] {
+        AdherenceSummary summary;
+        try {
+            summary = summarise_adherence(read_workbook(options->file));
+        } catch (const std::exception& e) {
+            return report_failure(kAdherenceErrorTitle, adherence_error_text(e.what()));
+        }
+        if (!options->out.empty()) {
+            try {
+                write_adherence_export(options->out, summary.result_df);
+            } catch (const std::exception& e) {
+                return report_failure(kAdherenceSaveErrorTitle, e.what());
+            }
+        }
+        std::cout << "{\"stats_text\": " << dump(Json(stats_text(summary)))
+                  << ",\n\"global_means\": " << dump(means_json(summary.global_means))
+                  << ",\n\"weighted_means\": " << dump(means_json(summary.weighted_means))
+                  << ",\n\"result\": " << table_json(summary.result_df) << "}\n";
+        return 0;
+    };
+}
+
+[[maybe_unused]] const bool registered = register_command(
+    {"adherence",
+     "Calcola le medie semplici e pesate (su pwp) di MPR, PDC e PDCc di FILE, per codice e "
+     "globali, come \"💊 Aderenze\"; con --out scrive i risultati per codice.",
+     setup});
+
+}  // namespace
+}  // namespace rwd

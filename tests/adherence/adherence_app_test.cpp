@@ -1,0 +1,281 @@
+#include "adherence/adherence_app.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "adherence/adherence_plot.h"
+#include "common/data/workbook_reader.h"
+#include "common/data/workbook_writer.h"
+#include "common/ui/chart_area.h"
+#include "common/ui/dialogs_fixture.h"
+#include "suite/launcher.h"
+#include "suite/suite_state.h"
+#include "table_literal.h"
+#include "xlsx_package.h"
+
+namespace rwd {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+const Cell kNone;
+
+const std::vector<Cell> kColumns = {"code", "pwp", "MPR", "PDC", "PDCc"};
+const std::string kStatsFirst =
+    "Simple Avg:\n  MPR: 0.500\n  PDC: 0.750\n  PDCc:0.250\n\n"
+    "Weighted Avg:\n  MPR: 0.625\n  PDC: 0.875\n  PDCc:0.312";
+
+// B weighs more than A, so the chart shows A first; a row without code counts only
+// in the simple means.
+Table first_workbook() {
+    return table_of(kColumns, {
+                                  {"B", 30, 0.5, 1.0, 0.25},
+                                  {"A", 10, 1.0, 0.5, 0.5},
+                                  {kNone, 20, 0.0, kNone, 0.0},
+                              });
+}
+
+std::string text_of(const QLabel* label) {
+    return label->text().toStdString();
+}
+
+std::vector<std::string> labels_of(const QCPAxis* axis) {
+    std::vector<std::string> out;
+    for (const QString& label : axis->tickVectorLabels())
+        out.push_back(label.toStdString());
+    return out;
+}
+
+std::vector<std::pair<double, double>> points_of(const QCPAbstractPlottable* plottable) {
+    std::vector<std::pair<double, double>> out;
+    if (const auto* bars = dynamic_cast<const QCPBars*>(plottable)) {
+        for (auto it = bars->data()->constBegin(); it != bars->data()->constEnd(); ++it)
+            out.emplace_back(it->key, it->value);
+    } else if (const auto* graph = dynamic_cast<const QCPGraph*>(plottable)) {
+        for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it)
+            out.emplace_back(it->key, it->value);
+    }
+    return out;
+}
+
+class AdherenceAppTest : public DialogsTest {
+  protected:
+    void SetUp() override {
+        root_ = std::make_unique<QWidget>();
+        app_ = new AdherenceApp(root_.get());
+        root_->show();
+    }
+
+    std::string workbook(const std::string& name, const Table& table) {
+        const std::string path = dir_.file(name).string();
+        write_workbook(path, table);
+        return path;
+    }
+
+    QPushButton* button(const QString& text) {
+        for (QPushButton* b : root_->findChildren<QPushButton*>()) {
+            if (b->text() == text)
+                return b;
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+
+    void load(const std::string& path) {
+        scripted_.answer_file(path);
+        button(QStringLiteral("📂 Carica Dati Excel"))->click();
+    }
+
+    void export_to(std::optional<std::string> path) {
+        scripted_.answer_file(std::move(path));
+        button(QStringLiteral("💾 Esporta Risultati"))->click();
+    }
+
+    QCPAbstractPlottable* plottable(const QString& name) {
+        for (int i = 0; i < app_->fig->plottableCount(); ++i) {
+            if (app_->fig->plottable(i)->name() == name)
+                return app_->fig->plottable(i);
+        }
+        return nullptr;
+    }
+
+    std::vector<std::string> legend() {
+        std::vector<std::string> out;
+        for (int i = 0; i < app_->fig->legend->itemCount(); ++i) {
+            auto* item = dynamic_cast<QCPPlottableLegendItem*>(app_->fig->legend->item(i));
+            out.push_back(item->plottable()->name().toStdString());
+        }
+        return out;
+    }
+
+    test::TempDir dir_;
+    std::unique_ptr<QWidget> root_;
+    AdherenceApp* app_ = nullptr;
+};
+
+TEST_F(AdherenceAppTest, OpensEmptyWithItsLayout) {
+    EXPECT_EQ(text_of(app_->lbl_file), "Nessun file caricato");
+    EXPECT_EQ(text_of(app_->lbl_stats), "...");
+    EXPECT_EQ(app_->stats_frame->title(), QStringLiteral("Medie Globali"));
+    EXPECT_EQ(app_->left_panel->property("rwdRole").toString(), QStringLiteral("light"));
+    EXPECT_EQ(app_->fig->plottableCount(), 0);
+    EXPECT_TRUE(app_->ax2->visible());
+    EXPECT_FALSE(app_->df());
+    EXPECT_FALSE(app_->result_df());
+    // Export before any processing does nothing at all.
+    button(QStringLiteral("💾 Esporta Risultati"))->click();
+    EXPECT_THAT(scripted_.shown(), IsEmpty());
+}
+
+TEST_F(AdherenceAppTest, LoadingShowsTheStatsAndDrawsTheChart) {
+    load(workbook("aderenze.xlsx", first_workbook()));
+    EXPECT_THAT(scripted_.shown(), ElementsAre(WasShown(DialogKind::OpenFile, "")));
+    EXPECT_EQ(scripted_.shown()[0].filters, "Excel files (*.xlsx *.xls)");
+    EXPECT_EQ(text_of(app_->lbl_file), "File: aderenze.xlsx");
+    EXPECT_EQ(text_of(app_->lbl_stats), kStatsFirst);
+    ASSERT_TRUE(app_->result_df());
+    EXPECT_EQ(app_->result_df()->row_count(), 2u);
+
+    EXPECT_EQ(labels_of(app_->fig->xAxis), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(app_->fig->xAxis->tickLabelRotation(), 0);
+    EXPECT_EQ(points_of(plottable(kPdcBarsName)),
+              (std::vector<std::pair<double, double>>{{0, 0.5}, {1, 1.0}}));
+    const QCPAbstractPlottable* pers = plottable(kPersLineName);
+    EXPECT_EQ(points_of(pers), (std::vector<std::pair<double, double>>{{0, 10}, {1, 30}}));
+    EXPECT_EQ(pers->valueAxis(), app_->ax2);
+    std::vector<std::pair<double, std::string>> mean_lines;
+    for (int i = 0; i < app_->fig->itemCount(); ++i) {
+        const auto* line = dynamic_cast<QCPItemStraightLine*>(app_->fig->item(i));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->point1->value(), line->point2->value());
+        EXPECT_EQ(line->pen().style(), Qt::DashDotLine);
+        mean_lines.emplace_back(line->point1->value(), line->pen().color().name().toStdString());
+    }
+    EXPECT_EQ(mean_lines, (std::vector<std::pair<double, std::string>>{
+                              {0.5, "#ffa500"}, {0.75, "#008000"}, {0.25, "#800080"}}));
+    EXPECT_EQ(legend(),
+              (std::vector<std::string>{"PDC (Arith)", "Avg MPR", "Avg PDC", "Avg PDCc", "pers"}));
+    EXPECT_EQ(app_->ax1->range(), QCPRange(0, 1.2));
+    EXPECT_EQ(labels_of(app_->ax1).front(), "0.0");
+    EXPECT_EQ(labels_of(app_->ax1).back(), "1.0");
+}
+
+TEST_F(AdherenceAppTest, LabelsRotateWithMoreThanTenCodes) {
+    for (const int n : {10, 11}) {
+        std::vector<std::vector<Cell>> rows;
+        for (int i = 0; i < n; ++i)
+            rows.push_back({i, i + 1, 0.5, 0.5, 0.5});
+        app_->load_file_from_path(workbook("codici.xlsx", table_of(kColumns, rows)));
+        EXPECT_EQ(labels_of(app_->fig->xAxis).size(), static_cast<std::size_t>(n));
+        EXPECT_EQ(app_->fig->xAxis->tickLabelRotation(), n > 10 ? 90 : 0) << n;
+        EXPECT_EQ(app_->fig->xAxis->tickLabelFont().pointSize() == 8, n > 10) << n;
+    }
+}
+
+TEST_F(AdherenceAppTest, ASecondLoadLeavesNoTraceOfTheFirst) {
+    app_->load_file_from_path(workbook("uno.xlsx", first_workbook()));
+    app_->load_file_from_path(
+        workbook("due.xlsx", table_of(kColumns, {{"Z", 5, 0.2, kNone, 0.2}})));
+    EXPECT_EQ(text_of(app_->lbl_file), "File: due.xlsx");
+    EXPECT_EQ(labels_of(app_->fig->xAxis), (std::vector<std::string>{"Z"}));
+    // A code without PDC: no bar, its place and pers point kept.
+    EXPECT_THAT(points_of(plottable(kPdcBarsName)), IsEmpty());
+    EXPECT_EQ(points_of(plottable(kPersLineName)),
+              (std::vector<std::pair<double, double>>{{0, 5}}));
+    EXPECT_EQ(app_->fig->plottableCount(), 5);
+    EXPECT_EQ(app_->fig->itemCount(), 2);  // no PDC at all: no "Avg PDC" line
+    EXPECT_EQ(app_->result_df()->row_count(), 1u);
+}
+
+TEST_F(AdherenceAppTest, FailedLoadsKeepThePreviousResults) {
+    app_->load_file_from_path(workbook("buono.xlsx", first_workbook()));
+    const struct {
+        std::string file;
+        std::string error;
+        std::string label;
+    } cases[] = {
+        {workbook("minuscole.xlsx",
+                  table_of({"code", "pwp", "mpr", "Pdc", "PDCc"}, {{"A", 1, 1, 1, 1}})),
+         "Colonne mancanti. Servono: ['code', 'pwp', 'MPR', 'PDC', 'PDCc']",
+         "File: minuscole.xlsx"},
+        {workbook("testo.xlsx", table_of(kColumns, {{"A", 1, 1, "alto", 1}})), "'PDC'",
+         "File: testo.xlsx"},
+        // An unreadable file changes nothing, not even the label.
+        {dir_.file("assente.xlsx").string(), "assente.xlsx", "File: testo.xlsx"},
+    };
+    for (const auto& c : cases) {
+        app_->load_file_from_path(c.file);
+        ASSERT_FALSE(scripted_.shown().empty());
+        const auto& box = scripted_.shown().back();
+        EXPECT_EQ(box.kind, DialogKind::Error);
+        EXPECT_EQ(box.title, "Errore");
+        EXPECT_THAT(box.text, StartsWith("Errore elaborazione file:\n"));
+        EXPECT_THAT(box.text, ::testing::HasSubstr(c.error));
+        EXPECT_EQ(text_of(app_->lbl_file), c.label);
+        EXPECT_EQ(text_of(app_->lbl_stats), kStatsFirst);
+        EXPECT_EQ(labels_of(app_->fig->xAxis), (std::vector<std::string>{"A", "B"}));
+        EXPECT_EQ(app_->result_df()->row_count(), 2u);
+    }
+    EXPECT_EQ(app_->df()->row_count(), 1u);  // the table of the last readable file
+    EXPECT_EQ(scripted_.shown().size(), 3u);
+}
+
+TEST_F(AdherenceAppTest, ExportWritesTheRoundedPerCodeTable) {
+    app_->load_file_from_path(workbook("aderenze.xlsx", first_workbook()));
+    const std::string out = dir_.file("risultati.xlsx").string();
+    export_to(std::nullopt);  // cancelled: nothing written, no box
+    EXPECT_FALSE(std::filesystem::exists(out));
+    export_to(out);
+    EXPECT_THAT(scripted_.shown(),
+                ElementsAre(WasShown(DialogKind::SaveFile, ""), WasShown(DialogKind::SaveFile, ""),
+                            WasShown(DialogKind::Information, "Export", "File salvato: " + out)));
+    EXPECT_EQ(scripted_.shown()[1].filters, "Excel files (*.xlsx)");
+    EXPECT_EQ(describe(read_workbook(out)),
+              (std::vector<std::vector<std::string>>{
+                  {"code", "pers", "pers_mesi", "MPR", "PDC", "PDCc", "MPR_pond", "PDC_pond",
+                   "PDCc_pond"},
+                  {"t:A", "i:10", "r:0.329", "i:1", "r:0.5", "r:0.5", "i:1", "r:0.5", "r:0.5"},
+                  {"t:B", "i:30", "r:0.986", "r:0.5", "i:1", "r:0.25", "r:0.5", "i:1", "r:0.25"}}));
+}
+
+TEST_F(AdherenceAppTest, AFailedExportSaysSoAndKeepsTheExistingFile) {
+    app_->load_file_from_path(workbook("aderenze.xlsx", first_workbook()));
+    const std::string folder = dir_.file("cartella.xlsx").string();
+    std::filesystem::create_directory(folder);
+    export_to(folder);
+    ASSERT_EQ(scripted_.shown().size(), 2u);
+    EXPECT_EQ(scripted_.shown()[1].kind, DialogKind::Error);
+    EXPECT_EQ(scripted_.shown()[1].title, "Errore Salvataggio");
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+TEST_F(AdherenceAppTest, TheLauncherOpensTheToolFilledWithTheWorkingFile) {
+    const std::string path = workbook("lavoro.xlsx", first_workbook());
+    const auto entries = launcher_entries();
+    const auto entry = std::find_if(entries.begin(), entries.end(), [](const LauncherEntry& e) {
+        return e.button_text == "💊 Aderenze";
+    });
+    ASSERT_NE(entry, entries.end());
+    ASSERT_TRUE(entry->factory);
+    SuiteState state;
+    state.LOADED_FILE_PATH = path;
+    QWidget* window = open_app(root_.get(), state, entry->factory, entry->window_title, true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Analisi Aderenze"));
+    const auto* tool = window->findChild<AdherenceApp*>();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(text_of(tool->lbl_file), "File: lavoro.xlsx");
+    EXPECT_EQ(text_of(tool->lbl_stats), kStatsFirst);
+    EXPECT_THAT(scripted_.shown(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace rwd
