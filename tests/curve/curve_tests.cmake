@@ -17,7 +17,9 @@ gtest_discover_tests(curve_tests DISCOVERY_TIMEOUT 60)
 if(RWD_GUI)
   add_executable(curve_window_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/curve/curva_app_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/curve/ttd_window_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/common/data/xlsx_package.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/common/data/xlsx_styles.cpp
   )
   set_target_properties(curve_window_tests PROPERTIES AUTOMOC ON)
   target_include_directories(curve_window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/common/data)
