@@ -16,11 +16,17 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
 #include "common/ui/theme.h"
+#include "curve/chart_ticks.h"
+#include "curve/closing_date.h"
+#include "curve/date_dialog.h"
 #include "curve/enrollment_chart.h"
 #include "curve/enrollment_plot.h"
 #include "curve/segment_hover.h"
 #include "curve/span_table.h"
+#include "curve/ttd.h"
+#include "curve/ttd_results.h"
 #include "curve/wrapping_label.h"
+#include "suite/suite_state.h"
 
 namespace rwd {
 namespace {
@@ -182,7 +188,40 @@ void CurvaApp::prepara_per_TTD() {
         dialogs().warning(root, "Attenzione", "Carica prima un file ed elabora i dati.");
         return;
     }
-    // The TTD analysis itself is not part of the suite yet.
+    const std::optional<long long> gap =
+        dialogs().ask_integer(root, "Gap TTD", "Inserisci gapTTD in giorni:", 0);
+    if (!gap)
+        return;
+    const std::optional<std::string> closing =
+        DateDialog::ask(root, QStringLiteral("Chiusura analisi"),
+                        QStringLiteral("Inserisci data chiusura GG-MM-AAAA:"));
+    if (!closing)
+        return;
+    const std::optional<double> cycle =
+        dialogs().ask_real(root, "Lunghezza ciclo", "Inserisci lunghezza media ciclo in giorni:", 0,
+                           static_cast<double>(suite_state().GLOBAL_GCICLO));
+    if (!cycle)
+        return;
+    const std::optional<DateTime> dchius = read_closing_date(*closing);
+    if (!dchius) {
+        dialogs().error(root, "Errore Data", "Formato data non valido.");
+        return;
+    }
+    TtdRun run;
+    {
+        const BusyCursor busy;
+        run = compute_ttd(*agg_df_, {*gap, *dchius, *cycle});
+    }
+    show_ttd_results(run.results_df, std::move(run.df_calc), *gap);
+    add_xkm_line(*fig, chart_days(run.puntoxKM));
+    fig->replot();
+}
+
+TtdResultsWindow* CurvaApp::show_ttd_results(const Table& results_df, Table df_calc,
+                                             long long gapTTD) {
+    auto* window = new TtdResultsWindow(root, results_df, std::move(df_calc), gapTTD);
+    window->show();
+    return window;
 }
 
 }  // namespace rwd

@@ -20,6 +20,7 @@ class QWidget;
 namespace rwd {
 
 class ChartArea;
+class TtdResultsWindow;
 
 // The enrollment curve tool: reads a workbook of dispensings, reduces it to each
 // patient's first and last dispensing (the span table) and draws one timeline per
@@ -38,7 +39,10 @@ class CurvaApp : public QObject, public FileLoadingTool {
     void set_threshold();
     void process_data();
     void draw_plot();
+    // One TTD run: asks gap, closing date and cycle, opens a results window and marks
+    // the xKM point on the chart.
     void prepara_per_TTD();
+    TtdResultsWindow* show_ttd_results(const Table& results_df, Table df_calc, long long gapTTD);
 
     const std::optional<Table>& df() const { return df_; }
     const std::optional<Table>& agg_df() const { return agg_df_; }

@@ -15,6 +15,7 @@ const QColor kGray(0x80, 0x80, 0x80);
 const QColor kRed(0xff, 0x00, 0x00);
 const QColor kOrange(0xff, 0xa5, 0x00);
 const QColor kGreen(0x00, 0x80, 0x00);
+const QColor kPurple(0x80, 0x00, 0x80);
 
 // Ticks computed for the range shown, at most one label per `spacing` pixels.
 class FunctionTicker : public QCPAxisTicker {
@@ -202,6 +203,21 @@ void show_enrollment_chart(QCustomPlot& plot, const EnrollmentChart& chart) {
     QCPGraph* spans = add_graph(plot, plot.yAxis2, chart.spans, QString::fromLatin1(kSpansName));
     spans->setLineStyle(QCPGraph::lsNone);
     spans->setScatterStyle(horizontal_dash(plot, pen(plot, kGreen, 1, Qt::SolidLine, 0.6), 50));
+}
+
+void add_xkm_line(QCustomPlot& plot, double days) {
+    const QPen dashed = pen(plot, kPurple, 2, Qt::DashLine);
+    auto* line = new QCPItemStraightLine(&plot);
+    line->point1->setCoords(0, days);
+    line->point2->setCoords(1, days);
+    line->setPen(dashed);
+    // The line is an item; an empty graph with its pen stands for it in the legend.
+    QCPGraph* entry = plot.addGraph(plot.xAxis, plot.yAxis);
+    entry->setName(QString::fromLatin1(kXkmName));
+    entry->setPen(dashed);
+    entry->addToLegend();
+    plot.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+    plot.legend->setVisible(true);
 }
 
 }  // namespace rwd

@@ -12,6 +12,7 @@ inline constexpr const char* kSegmentsName = "segmenti %1";  // %1: palette numb
 inline constexpr const char* kLastDatesName = "dmaxT";
 inline constexpr const char* kEnrollmentCurveName = "Curva arruolamento";
 inline constexpr const char* kSpansName = "diff_days";
+inline constexpr const char* kXkmName = "Punto xKM";
 
 // Axes of a chart with nothing drawn yet: dates on the left axis of the first axis
 // rect, a second value axis on the right.
@@ -20,5 +21,10 @@ void show_empty_axes(QCustomPlot& plot);
 // Draws the chart on the first axis rect (left axis: dates; right axis: the spans),
 // replacing everything drawn before, the legend hidden. Does not replot.
 void show_enrollment_chart(QCustomPlot& plot, const EnrollmentChart& chart);
+
+// Adds a purple dashed line across the plot at the date `days` (chart days) with its
+// "Punto xKM" legend entry, and shows the legend at the upper left. Lines accumulate
+// until the chart is drawn again. Does not replot.
+void add_xkm_line(QCustomPlot& plot, double days);
 
 }  // namespace rwd

@@ -7,6 +7,7 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/rwd_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_rwd.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/span_command_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/ttd_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/common/data/xlsx_package.cpp
 )
 target_include_directories(cli_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/common/data)

@@ -440,8 +440,13 @@ TEST_F(CurvaAppTest, PreparaPerTTDWantsASpanTableFirst) {
                 ElementsAre(WasShown(DialogKind::Warning, "Attenzione",
                                      "Carica prima un file ed elabora i dati.")));
     app_->load_file_from_path(workbook("coorte.xlsx", cohort()));
+    scripted_.answer_prompt(std::nullopt);
     button(QStringLiteral("Prepara per TTD"))->click();
-    EXPECT_EQ(scripted_.shown().size(), 1u);
+    EXPECT_THAT(
+        scripted_.shown(),
+        ElementsAre(
+            WasShown(DialogKind::Warning, "Attenzione", "Carica prima un file ed elabora i dati."),
+            WasShown(DialogKind::Integer, "Gap TTD", "Inserisci gapTTD in giorni:")));
 }
 
 TEST_F(CurvaAppTest, TheLauncherOpensTheToolDrawnWithTheWorkingFile) {

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "common/ui/prompt_check.h"
+#include "common/data/prompt_check.h"
 #include "common/ui/qt_dialogs.h"
 
 namespace rwd {

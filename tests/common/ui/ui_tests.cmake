@@ -9,7 +9,6 @@ add_executable(ui_tests
   common/ui/dialogs_test.cpp
   common/ui/file_filter_test.cpp
   common/ui/handlers_test.cpp
-  common/ui/prompt_check_test.cpp
   common/ui/theme_test.cpp
 )
 set_target_properties(ui_tests PROPERTIES AUTOMOC ON)

@@ -1,4 +1,4 @@
-#include "common/ui/prompt_check.h"
+#include "common/data/prompt_check.h"
 
 #include <gtest/gtest.h>
 

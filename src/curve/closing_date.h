@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/data/datetime.h"
+
+namespace rwd {
+
+// What the closing-date dialog gives on confirm for its three fields: each trimmed,
+// day and month left-filled with "0" to two characters, joined as "{dd}-{mm}-{yyyy}".
+// No result for an empty year or a day or month of "00" (empty counts as "00").
+std::optional<std::string> date_dialog_result(std::string_view day, std::string_view month,
+                                              std::string_view year);
+
+// The closing date typed as "DD-MM-YYYY" (two-digit day and month, four-digit year),
+// read day first, at midnight. No value for anything else, an impossible date included.
+std::optional<DateTime> read_closing_date(std::string_view text);
+
+}  // namespace rwd

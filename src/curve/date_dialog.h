@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "common/ui/confirm_dialog.h"
+
+class QLineEdit;
+
+namespace rwd {
+
+// Asks for one calendar date as three short fields, day, month and year, and gives it
+// back as "{dd}-{mm}-{yyyy}" (date_dialog_result); whether that is a real date is the
+// caller's test. A full field hands the focus on when a key is released in it.
+class DateDialog : public ConfirmDialog {
+    Q_OBJECT
+
+  public:
+    DateDialog(QWidget* parent, const QString& title, const QString& prompt);
+
+    // Builds the dialog, shows it modally through the dialogs service and gives its
+    // result; nothing when cancelled or when the fields give no date.
+    static std::optional<std::string> ask(QWidget* parent, const QString& title,
+                                          const QString& prompt);
+
+    const std::optional<std::string>& result() const { return result_; }
+
+    void accept() override;
+
+    const QString prompt;
+    QLineEdit* e_day = nullptr;
+    QLineEdit* e_month = nullptr;
+    QLineEdit* e_year = nullptr;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QLineEdit* body(QWidget* frame);
+    void apply();
+    void focus_day();
+
+    std::optional<std::string> result_;
+};
+
+}  // namespace rwd

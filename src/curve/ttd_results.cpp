@@ -1,0 +1,149 @@
+#include "curve/ttd_results.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "common/ui/chart_area.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/handlers.h"
+#include "common/ui/theme.h"
+#include "curve/ttd.h"
+#include "curve/ttd_view.h"
+
+namespace rwd {
+namespace {
+
+constexpr int kColumnPixels = 120;
+constexpr double kFigureWidthInches = 8;
+constexpr double kFigureHeightInches = 4;
+const QColor kRed(0xff, 0x00, 0x00);
+const QColor kGreen(0x00, 0x80, 0x00);
+
+QVector<double> values(const std::vector<double>& v) {
+    return QVector<double>(v.begin(), v.end());
+}
+
+QCPGraph* add_line(QCustomPlot* plot, const TtdChart& chart, const std::vector<double>& pct,
+                   const QColor& colour, Qt::PenStyle style, QCPScatterStyle::ScatterShape shape,
+                   const QString& name) {
+    QCPGraph* graph = plot->addGraph();
+    graph->setName(name);
+    graph->setData(values(chart.months), values(pct), true);
+    graph->setPen(QPen(colour, 2, style));
+    graph->setScatterStyle(QCPScatterStyle(shape, colour, colour, 7));
+    return graph;
+}
+
+void add_label(QCustomPlot* plot, double x, double y, const std::string& text, const QColor& colour,
+               Qt::Alignment corner) {
+    auto* label = new QCPItemText(plot);
+    label->position->setCoords(x, y);
+    label->setPositionAlignment(corner);
+    label->setText(QString::fromStdString(text));
+    label->setColor(colour);
+    QFont font = plot->font();
+    font.setPointSizeF(8);
+    label->setFont(font);
+}
+
+}  // namespace
+
+TtdResultsWindow::TtdResultsWindow(QWidget* owner, const Table& results_df, Table df_calc,
+                                   long long gapTTD)
+    : QWidget(owner, Qt::Window), df_calc_(std::move(df_calc)) {
+    setWindowTitle(QStringLiteral("Risultati TTD"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(900, 700);
+    auto* layout = new QVBoxLayout(this);
+
+    heading = new QLabel(QString::fromStdString(ttd_heading(gapTTD)));
+    heading->setFont(theme_font(FontFamily::Helvetica, 16, true));
+    set_role(heading, ColorRole::Primary);
+    layout->addWidget(heading, 0, Qt::AlignHCenter);
+
+    build_table(results_df);
+    layout->addWidget(table);
+    build_chart(results_df);
+    layout->addWidget(canvas, 1);
+
+    export_button = new QPushButton(QStringLiteral("💾 Esporta Tabella xKaplanM"));
+    style_button(export_button, ColorRole::Info, ButtonLook::Solid);
+    connect(export_button, &QPushButton::clicked, this, guarded_slot([this] { export_xkm(); }));
+    layout->addWidget(export_button, 0, Qt::AlignHCenter);
+}
+
+void TtdResultsWindow::build_table(const Table& results_df) {
+    const auto rows = ttd_table_rows(results_df);
+    table = new QTableWidget(static_cast<int>(rows.size()), 5);
+    set_role(table, ColorRole::Success);
+    table->setHorizontalHeaderLabels({QStringLiteral("Mese"), QStringLiteral("Totale"),
+                                      QStringLiteral("Chiusi"), QStringLiteral("Pct_Chiusi"),
+                                      QStringLiteral("Pct_Aperti")});
+    table->verticalHeader()->setVisible(false);
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    table->horizontalHeader()->setDefaultSectionSize(kColumnPixels);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        for (int c = 0; c < 5; ++c) {
+            auto* item = new QTableWidgetItem(QString::fromStdString(rows[r][c]));
+            item->setTextAlignment(Qt::AlignCenter);
+            table->setItem(r, c, item);
+        }
+    }
+    // Eight rows tall, no scrolling needed.
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setFixedHeight(table->horizontalHeader()->sizeHint().height() +
+                          8 * table->verticalHeader()->defaultSectionSize() +
+                          2 * table->frameWidth());
+}
+
+void TtdResultsWindow::build_chart(const Table& results_df) {
+    const TtdChart chart = ttd_chart(results_df);
+    canvas = new ChartArea(kFigureWidthInches, kFigureHeightInches, false, this);
+    QCustomPlot* plot = canvas->plot();
+    plot->plotLayout()->insertRow(0);
+    plot->plotLayout()->addElement(
+        0, 0,
+        new QCPTextElement(plot, QStringLiteral("Curve di Trattamento"),
+                           QFont(plot->font().family(), 12, QFont::Bold)));
+    add_line(plot, chart, chart.pct_closed, kRed, Qt::SolidLine, QCPScatterStyle::ssCircle,
+             QStringLiteral("% Chiusi"));
+    add_line(plot, chart, chart.pct_open, kGreen, Qt::DashLine, QCPScatterStyle::ssSquare,
+             QStringLiteral("% Aperti"));
+    for (std::size_t i = 0; i < chart.months.size(); ++i) {
+        add_label(plot, chart.months[i], chart.pct_closed[i], chart.closed_labels[i], kRed,
+                  Qt::AlignRight | Qt::AlignBottom);
+        add_label(plot, chart.months[i], chart.pct_open[i] - 2, chart.open_labels[i], kGreen,
+                  Qt::AlignLeft | Qt::AlignTop);
+    }
+    plot->xAxis->setRange(chart.month_range.first, chart.month_range.second);
+    plot->yAxis->setRange(chart.pct_range.first, chart.pct_range.second);
+    plot->xAxis->grid()->setVisible(true);
+    plot->yAxis->grid()->setVisible(true);
+    plot->legend->setVisible(true);
+    plot->replot();
+}
+
+void TtdResultsWindow::export_xkm() {
+    const std::optional<std::string> path =
+        dialogs().save_file(this, "Salva tabella xKaplanM", {{"Excel", "*.xlsx"}}, ".xlsx");
+    if (!path)
+        return;
+    try {
+        {
+            const BusyCursor busy;
+            write_xkm(*path, df_calc_);
+        }
+        dialogs().information(this, "Saved",
+                              "Tabella xKaplanM salvata con formattazione (Giallo + Bold).");
+    } catch (const std::exception& e) {
+        dialogs().error(this, "Errore Salvataggio",
+                        std::string("Errore durante l'esportazione: ") + e.what());
+    }
+}
+
+}  // namespace rwd
