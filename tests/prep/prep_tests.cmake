@@ -3,6 +3,7 @@ add_executable(prep_logic_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/prep/aggregation_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/prep/column_names_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/prep/pdd_mapping_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/prep/pseudonymisation_test.cpp
 )
 target_include_directories(prep_logic_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/common/data)
 target_link_libraries(prep_logic_tests PRIVATE rwd_prep_logic GTest::gtest_main GTest::gmock)
