@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 #include <variant>
 
@@ -147,6 +149,18 @@ void PseudoApp::show_preview(const Table& table) {
         items << new QTreeWidgetItem(cells);
     }
     preview_tree->addTopLevelItems(items);
+    fit_preview_width();
+}
+
+void PseudoApp::fit_preview_width() {
+    // Without a scroll bar, columns past the window's edge could not be reached:
+    // the window grows to show them all, within the screen.
+    const int missing =
+        preview_tree->header()->length() + 2 * preview_tree->frameWidth() - preview_tree->width();
+    if (missing <= 0)
+        return;
+    const int screen_width = root->screen()->availableGeometry().width();
+    root->resize(std::min(root->width() + missing, screen_width), root->height());
 }
 
 void PseudoApp::process_codes() {

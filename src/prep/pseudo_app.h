@@ -46,6 +46,7 @@ class PseudoApp : public QObject {
   private:
     void build_param_frame();
     void build_preview();
+    void fit_preview_width();
 };
 
 }  // namespace rwd

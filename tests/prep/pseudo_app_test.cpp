@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -237,6 +238,23 @@ TEST_F(PseudoAppTest, AFailedLoadOrExportChangesNothingButTheFocus) {
     load(std::nullopt);
     EXPECT_FALSE(focus_forced_back());
     EXPECT_EQ(app_.df->cell(0, 1), Cell("X1000Y"));
+}
+
+TEST_F(PseudoAppTest, TheWindowWidensToShowEveryPreviewColumn) {
+    std::vector<Cell> names{"code"};
+    std::vector<Cell> row{"A"};
+    for (int c = 1; c < 12; ++c) {
+        names.push_back("colonna_" + std::to_string(c));
+        row.push_back(c);
+    }
+    const std::string wide = path("larga.xlsx");
+    write_workbook(wide, table_of(names, {row}));
+    const int before = window_.width();
+    load(wide);
+    EXPECT_EQ(app_.preview_tree->columnCount(), 12);
+    EXPECT_GT(window_.width(), before);
+    EXPECT_GE(window_.width(), std::min(app_.preview_tree->header()->length(),
+                                        window_.screen()->availableGeometry().width()));
 }
 
 TEST_F(PseudoAppTest, TheSidebarButtonOpensItEmptyWithoutTheWorkingFile) {
