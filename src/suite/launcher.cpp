@@ -10,6 +10,7 @@
 #include "common/ui/dialogs.h"
 #include "curve/curva_app.h"
 #include "prep/excel_grouper_app.h"
+#include "prep/pseudo_app.h"
 #include "suite/suite_state.h"
 
 namespace rwd {
@@ -19,7 +20,8 @@ std::vector<LauncherEntry> launcher_entries() {
     return {
         {"Dati & Preparazione", "⚙ Aggregatore (trelbaV6)", "Excel Aggregator", false,
          tool_factory<ExcelGrouperApp>()},
-        {"Dati & Preparazione", "👤 Pseudoanonimizza", "Pseudoanonimizzazione", false, {}},
+        {"Dati & Preparazione", "👤 Pseudoanonimizza", "Pseudoanonimizzazione", false,
+         tool_factory<PseudoApp>()},
         {"Analisi RWD", "📈 Curve & TTD", "Curva Arruolamento", true, tool_factory<CurvaApp>()},
         {"Analisi RWD", "💊 Aderenze", "Analisi Aderenze", true, tool_factory<AdherenceApp>()},
         {"Analisi RWD", "👥 Popolazione", "Cohort Analysis", true, tool_factory<CohortApp>()},

@@ -3,6 +3,7 @@ add_executable(prep_logic_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/prep/aggregation_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/prep/column_names_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/prep/pdd_mapping_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/prep/pseudonymisation_test.cpp
 )
 target_include_directories(prep_logic_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/common/data)
 target_link_libraries(prep_logic_tests PRIVATE rwd_prep_logic GTest::gtest_main GTest::gmock)
@@ -10,7 +11,8 @@ rwd_warnings(prep_logic_tests)
 gtest_discover_tests(prep_logic_tests DISCOVERY_TIMEOUT 60)
 
 if(RWD_GUI)
-  add_executable(prep_window_tests ${CMAKE_CURRENT_SOURCE_DIR}/prep/excel_grouper_app_test.cpp)
+  add_executable(prep_window_tests ${CMAKE_CURRENT_SOURCE_DIR}/prep/excel_grouper_app_test.cpp
+                                   ${CMAKE_CURRENT_SOURCE_DIR}/prep/pseudo_app_test.cpp)
   set_target_properties(prep_window_tests PROPERTIES AUTOMOC ON)
   target_include_directories(prep_window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/common/data)
   target_link_libraries(prep_window_tests PRIVATE rwd_prep_window rwd_suite_window

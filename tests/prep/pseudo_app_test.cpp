@@ -1,0 +1,279 @@
+#include "prep/pseudo_app.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "common/data/workbook_reader.h"
+#include "common/data/workbook_writer.h"
+#include "common/ui/dialogs_fixture.h"
+#include "suite/launcher.h"
+#include "suite/suite_state.h"
+#include "table_literal.h"
+
+namespace rwd {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string role_of(const QWidget* widget) {
+    return widget->property("rwdRole").toString().toStdString();
+}
+
+const std::string kNoCode = "Nessun file caricato o colonna 'code' mancante.";
+const std::string kDone = "Trasformazione completata. Pronto per l'export.";
+
+class PseudoAppTest : public DialogsTest {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("rwd_pseudo_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        window_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    }
+    void TearDown() override {
+        DialogsTest::TearDown();
+        fs::remove_all(dir_);
+    }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // Twelve rows over the codes A, B, A, missing, C, ... so both previews are cut.
+    std::string patients(const std::string& name = "pazienti.xlsx") {
+        std::vector<std::vector<Cell>> rows;
+        const std::vector<Cell> codes{"A", "B", "A", Cell(), "C", "D"};
+        for (int r = 0; r < 12; ++r)
+            rows.push_back({Cell(r), codes[static_cast<std::size_t>(r) % codes.size()]});
+        const std::string file = path(name);
+        write_workbook(file, table_of({"id", "code"}, rows));
+        return file;
+    }
+
+    void load(std::optional<std::string> file) {
+        scripted_.answer_file(std::move(file));
+        button("📂 Scegli File Excel")->click();
+    }
+    void transform() { app_.btn_process->click(); }
+
+    QPushButton* button(const char* text) {
+        for (QPushButton* b : window_.findChildren<QPushButton*>()) {
+            if (b->text() == QString::fromUtf8(text))
+                return b;
+        }
+        ADD_FAILURE() << "no button " << text;
+        return nullptr;
+    }
+
+    void focus_inside() {
+        app_.entry_start->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), app_.entry_start);
+    }
+    bool focus_forced_back() const { return QApplication::focusWidget() == &window_; }
+
+    // The preview table: headings, then the rows.
+    Rows preview() const {
+        Rows rows(1);
+        const QTreeWidgetItem* header = app_.preview_tree->headerItem();
+        for (int c = 0; c < app_.preview_tree->columnCount(); ++c)
+            rows[0].push_back(header->text(c).toStdString());
+        for (int r = 0; r < app_.preview_tree->topLevelItemCount(); ++r) {
+            rows.emplace_back();
+            for (int c = 0; c < app_.preview_tree->columnCount(); ++c)
+                rows.back().push_back(app_.preview_tree->topLevelItem(r)->text(c).toStdString());
+        }
+        return rows;
+    }
+
+    fs::path dir_;
+    QWidget window_;
+    PseudoApp app_{&window_};
+};
+
+TEST_F(PseudoAppTest, StartsEmptyWithOnlyTheLoadReachable) {
+    EXPECT_EQ(app_.lbl_file->text(), QStringLiteral("Nessun file caricato"));
+    EXPECT_EQ(app_.lbl_file->property("rwdInverse").toBool(), true);
+    EXPECT_EQ(role_of(app_.lbl_file), "light");
+    EXPECT_EQ(app_.entry_start->text(), QStringLiteral("1000"));
+    EXPECT_EQ(app_.param_frame->title(), QStringLiteral("Parametri"));
+    EXPECT_EQ(role_of(app_.param_frame), "info");
+    EXPECT_TRUE(app_.btn_process->isHidden());
+    EXPECT_TRUE(app_.btn_export->isHidden());
+    EXPECT_EQ(app_.btn_process->text(), QStringLiteral("⚙️ Esegui Trasformazione"));
+    EXPECT_EQ(app_.btn_export->text(), QStringLiteral("💾 Esporta Excel (Dati + Dizionario)"));
+    EXPECT_EQ(app_.preview_tree->columnCount(), 0);
+    EXPECT_EQ(app_.preview_tree->topLevelItemCount(), 0);
+    EXPECT_FALSE(app_.preview_tree->rootIsDecorated());
+    EXPECT_FALSE(app_.df);
+    EXPECT_FALSE(app_.df_dict);
+}
+
+TEST_F(PseudoAppTest, LoadPreviewsFiveRowsTransformTenAndExportBothSheets) {
+    focus_inside();
+    load(patients());
+    ASSERT_THAT(scripted_.shown(),
+                ElementsAre(WasShown(DialogKind::OpenFile, "Seleziona il file Excel")));
+    EXPECT_EQ(scripted_.shown()[0].filters, "Excel Files (*.xlsx *.xls)");
+    EXPECT_EQ(app_.lbl_file->text(), QStringLiteral("pazienti.xlsx"));
+    EXPECT_TRUE(focus_forced_back());
+    EXPECT_FALSE(app_.btn_process->isHidden());
+    EXPECT_TRUE(app_.btn_export->isHidden());
+    EXPECT_EQ(preview(),
+              (Rows{{"id", "code"}, {"0", "A"}, {"1", "B"}, {"2", "A"}, {"3", ""}, {"4", "C"}}));
+
+    focus_inside();
+    transform();
+    EXPECT_THAT(scripted_.shown().back(), WasShown(DialogKind::Information, "OK", kDone));
+    EXPECT_TRUE(focus_forced_back());
+    EXPECT_FALSE(app_.btn_export->isHidden());
+    const Rows shown = preview();
+    ASSERT_EQ(shown.size(), 11u);
+    EXPECT_EQ(shown[1], (std::vector<std::string>{"0", "X1000Y"}));
+    EXPECT_EQ(shown[4], (std::vector<std::string>{"3", ""}));
+    EXPECT_EQ(shown[6], (std::vector<std::string>{"5", "X1003Y"}));
+    ASSERT_TRUE(app_.df_dict);
+    EXPECT_EQ(app_.df_dict->row_count(), 4u);
+
+    const std::string out = path("uscita");
+    scripted_.answer_file(out);
+    focus_inside();
+    app_.btn_export->click();
+    EXPECT_THAT(scripted_.shown().back(),
+                WasShown(DialogKind::Information, "Completato", "File salvato: " + out + ".xlsx"));
+    EXPECT_EQ(scripted_.shown()[2].kind, DialogKind::SaveFile);
+    EXPECT_EQ(scripted_.shown()[2].filters, "Excel Files (*.xlsx)");
+    EXPECT_TRUE(focus_forced_back());
+    const Table written = read_workbook(out + ".xlsx");
+    EXPECT_EQ(describe(written), describe(*app_.df));
+    EXPECT_FALSE(app_.btn_export->isHidden()) << "an export leaves the state as it was";
+}
+
+TEST_F(PseudoAppTest, RefusedTransformsWarnAndChangeNothing) {
+    focus_inside();
+    app_.process_codes();
+    EXPECT_THAT(scripted_.shown(),
+                ElementsAre(WasShown(DialogKind::Warning, "Attenzione", kNoCode)));
+
+    const std::string upper = path("maiuscolo.xlsx");
+    write_workbook(upper, table_of({"Code", "CODE"}, {{"A", "B"}}));
+    load(upper);
+    focus_inside();
+    transform();
+    EXPECT_THAT(scripted_.shown().back(), WasShown(DialogKind::Warning, "Attenzione", kNoCode));
+    EXPECT_FALSE(focus_forced_back());
+
+    load(patients());
+    app_.entry_start->setText(QStringLiteral("12.5"));
+    focus_inside();
+    transform();
+    EXPECT_THAT(scripted_.shown().back(),
+                WasShown(DialogKind::Warning, "Errore", "Inserire un numero iniziale valido."));
+    EXPECT_FALSE(focus_forced_back());
+    EXPECT_EQ(app_.df->cell(0, 1), Cell("A"));
+    EXPECT_FALSE(app_.df_dict);
+    EXPECT_TRUE(app_.btn_export->isHidden());
+}
+
+TEST_F(PseudoAppTest, ALoadAfterATransformHidesTheExportAndKeepsTheDictionary) {
+    load(patients());
+    transform();
+    load(patients("altro.xlsx"));
+    EXPECT_TRUE(app_.btn_export->isHidden());
+    EXPECT_FALSE(app_.btn_process->isHidden());
+    EXPECT_EQ(app_.lbl_file->text(), QStringLiteral("altro.xlsx"));
+    EXPECT_EQ(app_.df->cell(0, 1), Cell("A"));
+    EXPECT_TRUE(app_.df_dict);
+
+    // A second transform with the same start maps the new codes to themselves.
+    app_.entry_start->setText(QStringLiteral(" -2 "));
+    transform();
+    transform();
+    EXPECT_EQ(describe(*app_.df_dict), (Rows{{"code_originale", "code_trasformato"},
+                                             {"t:X-2Y", "t:X-2Y"},
+                                             {"t:X-1Y", "t:X-1Y"},
+                                             {"t:X0Y", "t:X0Y"},
+                                             {"t:X1Y", "t:X1Y"}}));
+}
+
+TEST_F(PseudoAppTest, AFailedLoadOrExportChangesNothingButTheFocus) {
+    load(patients());
+    transform();
+    const Rows before = preview();
+    focus_inside();
+    load(path("assente.xlsx"));
+    EXPECT_EQ(scripted_.shown().back().kind, DialogKind::Error);
+    EXPECT_EQ(scripted_.shown().back().title, "Errore");
+    EXPECT_THAT(scripted_.shown().back().text,
+                ::testing::StartsWith("Impossibile leggere il file.\n"));
+    EXPECT_TRUE(focus_forced_back());
+    EXPECT_EQ(preview(), before);
+    EXPECT_EQ(app_.lbl_file->text(), QStringLiteral("pazienti.xlsx"));
+    EXPECT_FALSE(app_.btn_export->isHidden());
+
+    scripted_.answer_file(path("manca/uscita.xlsx"));
+    focus_inside();
+    app_.btn_export->click();
+    EXPECT_EQ(scripted_.shown().back().kind, DialogKind::Error);
+    EXPECT_EQ(scripted_.shown().back().title, "Errore Salvataggio");
+    EXPECT_TRUE(focus_forced_back());
+
+    // A cancelled dialog leaves even the focus alone.
+    focus_inside();
+    scripted_.answer_file(std::nullopt);
+    app_.btn_export->click();
+    load(std::nullopt);
+    EXPECT_FALSE(focus_forced_back());
+    EXPECT_EQ(app_.df->cell(0, 1), Cell("X1000Y"));
+}
+
+TEST_F(PseudoAppTest, TheWindowWidensToShowEveryPreviewColumn) {
+    std::vector<Cell> names{"code"};
+    std::vector<Cell> row{"A"};
+    for (int c = 1; c < 12; ++c) {
+        names.push_back("colonna_" + std::to_string(c));
+        row.push_back(c);
+    }
+    const std::string wide = path("larga.xlsx");
+    write_workbook(wide, table_of(names, {row}));
+    const int before = window_.width();
+    load(wide);
+    EXPECT_EQ(app_.preview_tree->columnCount(), 12);
+    EXPECT_GT(window_.width(), before);
+    EXPECT_GE(window_.width(), std::min(app_.preview_tree->header()->length(),
+                                        window_.screen()->availableGeometry().width()));
+}
+
+TEST_F(PseudoAppTest, TheSidebarButtonOpensItEmptyWithoutTheWorkingFile) {
+    const std::vector<LauncherEntry> entries = launcher_entries();
+    ASSERT_EQ(entries[1].button_text, "👤 Pseudoanonimizza");
+    ASSERT_TRUE(entries[1].factory);
+    EXPECT_FALSE(entries[1].use_universal_file);
+    QWidget main_window;
+    SuiteState state;
+    state.LOADED_FILE_PATH = patients();
+    QWidget* tool = open_app(&main_window, state, entries[1].factory, entries[1].window_title,
+                             entries[1].use_universal_file);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->windowTitle(), QStringLiteral("Pseudoanonimizzazione"));
+    const auto* app = tool->findChild<PseudoApp*>();
+    ASSERT_NE(app, nullptr);
+    EXPECT_FALSE(app->df);
+    EXPECT_GE(tool->height(), app->preview_tree->minimumHeight());
+}
+
+}  // namespace
+}  // namespace rwd
