@@ -41,6 +41,9 @@ QCPGraph* add_line(QCustomPlot* plot, const TtdChart& chart, const std::vector<d
 void add_label(QCustomPlot* plot, double x, double y, const std::string& text, const QColor& colour,
                Qt::Alignment corner) {
     auto* label = new QCPItemText(plot);
+    // Labels of the first and last marks reach past the plot's edge; cutting them would hide
+    // their figures.
+    label->setClipToAxisRect(false);
     label->position->setCoords(x, y);
     label->setPositionAlignment(corner);
     label->setText(QString::fromStdString(text));
