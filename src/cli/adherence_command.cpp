@@ -1,7 +1,6 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "adherence/adherence_export.h"
@@ -32,15 +31,6 @@ std::string dump(const Json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string table_json(const Table& table) {
-    std::ostringstream out;
-    write_table_json(out, table);
-    std::string text = out.str();
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    return text;
-}
-
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<AdherenceOptions>();
     command
@@ -69,7 +59,7 @@ CommandAction setup(CLI::App& command) {
         std::cout << "{\"stats_text\": " << dump(Json(stats_text(summary)))
                   << ",\n\"global_means\": " << dump(means_json(summary.global_means))
                   << ",\n\"weighted_means\": " << dump(means_json(summary.weighted_means))
-                  << ",\n\"result\": " << table_json(summary.result_df) << "}\n";
+                  << ",\n\"result\": " << table_json_text(summary.result_df) << "}\n";
         return 0;
     };
 }

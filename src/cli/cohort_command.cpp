@@ -1,7 +1,6 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "cli/command.h"
@@ -47,12 +46,7 @@ Json shares_json(const std::optional<std::vector<PddShare>>& shares) {
 std::string table_text_json(const std::optional<Table>& table) {
     if (!table)
         return "null";
-    std::ostringstream out;
-    write_table_json(out, *table);
-    std::string text = out.str();
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    return text;
+    return table_json_text(*table);
 }
 
 std::string dump(const Json& value) {

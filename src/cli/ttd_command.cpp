@@ -2,7 +2,6 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "cli/command.h"
@@ -24,15 +23,6 @@ struct TtdOptions {
     std::string cycle = "28";
     std::string out;
 };
-
-std::string table_json(const Table& table) {
-    std::ostringstream out;
-    write_table_json(out, table);
-    std::string text = out.str();
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    return text;
-}
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<TtdOptions>();
@@ -78,8 +68,8 @@ CommandAction setup(CLI::App& command) {
             }
         }
         std::cout << "{\"puntoxKM\": " << cell_json(view_of(Cell(run.puntoxKM))).dump()
-                  << ",\n\"marks\": " << table_json(run.results_df)
-                  << ",\n\"patients\": " << table_json(run.df_calc) << "}\n";
+                  << ",\n\"marks\": " << table_json_text(run.results_df)
+                  << ",\n\"patients\": " << table_json_text(run.df_calc) << "}\n";
         return 0;
     };
 }

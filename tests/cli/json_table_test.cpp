@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <sstream>
 
 #include "table_literal.h"
 
@@ -41,12 +40,6 @@ TEST(CellJson, KeepsTheKindOfEveryCell) {
     for (const auto& c : cases) {
         EXPECT_EQ(cell_json(view_of(c.cell)).dump(), c.json) << cell_text(c.cell);
     }
-}
-
-std::string table_json_text(const Table& table) {
-    std::ostringstream out;
-    write_table_json(out, table);
-    return out.str();
 }
 
 TEST(TableJson, ColumnsAreCellsAndRowsFollowInOrder) {
