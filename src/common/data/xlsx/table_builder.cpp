@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 
 #include "common/data/date_coercion.h"
 
+#include "common/data/xlsx/number_literal.h"
 #include "common/data/xlsx/ooxml_escape.h"
 #include "common/data/xlsx/part_error.h"
 
@@ -184,37 +184,28 @@ TableBuilder::Value TableBuilder::decode(const ScannedCell& cell) {
 }
 
 TableBuilder::Value TableBuilder::decode_number(const ScannedCell& cell) const {
-    std::string_view v = trim_xml_spaces(cell.value);
+    const std::string_view v = trim_xml_spaces(cell.value);
     if (v.empty())
         return {};
-    const char* end = v.data() + v.size();
     const std::vector<bool>& date_styles = *decoding_.date_styles;
     const bool is_date = cell.style < date_styles.size() && date_styles[cell.style];
 
-    std::int64_t integer = 0;
-    const auto [iptr, iec] = std::from_chars(v.data(), end, integer);
-    if (iec == std::errc() && iptr == end && !is_date)
-        return {Kind::Integer, integer};
+    const std::optional<std::int64_t> integer = try_integer_literal(v);
+    if (integer && !is_date)
+        return {Kind::Integer, *integer};
 
-    if (v.front() == '+')
-        v.remove_prefix(1);
-    double real = 0.0;
-    const auto [rptr, rec] = std::from_chars(v.data(), end, real);
-    if (rptr != end || (rec != std::errc() && rec != std::errc::result_out_of_range)) {
+    const std::optional<double> real = try_real_literal(v);
+    if (!real)
         bad_value(cell, "numero non valido");
-    }
-    // Past the range of a double: strtod gives the infinity or zero it rounds to.
-    if (rec == std::errc::result_out_of_range)
-        real = std::strtod(std::string(v).c_str(), nullptr);
     if (is_date) {
-        if (const auto date = from_serial(real, decoding_.date1904)) {
+        if (const auto date = from_serial(*real, decoding_.date1904)) {
             return {Kind::DateTime, date->micros()};
         }
         // A serial no calendar can show stays the number it is.
-        if (iec == std::errc() && iptr == end)
-            return {Kind::Integer, integer};
+        if (integer)
+            return {Kind::Integer, *integer};
     }
-    return {Kind::Real, 0, real};
+    return {Kind::Real, 0, *real};
 }
 
 TableBuilder::Value TableBuilder::text_value(std::string_view text) {
