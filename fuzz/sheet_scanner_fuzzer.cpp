@@ -21,6 +21,7 @@
 #include "common/data/xlsx/part_error.h"
 #include "common/data/xlsx/sheet_scanner.h"
 #include "common/data/xlsx/table_builder.h"
+#include "common/data/xlsx/workbook_parts.h"
 #include "common/data/xlsx/xml_transcoder.h"
 #include "common/data/xlsx/zip_archive.h"
 #include "raw_zip.h"
