@@ -151,7 +151,7 @@ TableBuilder::Value TableBuilder::decode(const ScannedCell& cell) {
         }
         case CellType::InlineString:
         case CellType::FormulaString:
-            return text_value(cell.value);
+            return text_value(cell.value, cell.column);
         case CellType::Boolean: {
             const std::string_view v = trim_xml_spaces(cell.value);
             if (v.empty())
@@ -208,11 +208,18 @@ TableBuilder::Value TableBuilder::decode_number(const ScannedCell& cell) const {
     return {Kind::Real, 0, *real};
 }
 
-TableBuilder::Value TableBuilder::text_value(std::string_view text) {
+TableBuilder::Value TableBuilder::text_value(std::string_view text, std::uint32_t column) {
     const std::string_view decoded = decode_ooxml_escapes(text, scratch_);
     if (decoded.empty())
         return {};
-    return {Kind::Text, 0, 0.0, pool_->intern(decoded)};
+    // A text often repeats down its column (a patient's code on each of their
+    // rows): comparing with the column's last text spares the pool's lookup.
+    if (last_texts_.size() <= column)
+        last_texts_.resize(column + 1, kNoText);
+    StringPool::Id& last = last_texts_[column];
+    if (last == kNoText || pool_->get(last) != decoded)
+        last = pool_->intern(decoded);
+    return {Kind::Text, 0, 0.0, last};
 }
 
 void TableBuilder::push(Column& column, const Value& value) const {
