@@ -84,4 +84,4 @@ row() {
 row rwd "$ours"
 row pandas "$pandas"
 row readxl "$readxl"
-echo "(x rwd: the tool's time over rwd's; targets: pandas at least 25, readxl at least 2)"
+echo "(x rwd: the tool's time over rwd's; targets: pandas at least 60, readxl at least 8)"

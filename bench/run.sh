@@ -20,7 +20,7 @@ if [ -x "$build/bench/rwd_curve_bench" ]; then
 fi
 
 echo
-echo "Peak memory of one read of $sample (target: at most 400 MB):"
+echo "Peak memory of one read of $sample (target: at most 150 MB):"
 probe=$("$build/bench/rwd_read_probe" "$sample")
 echo "$probe"
 peak_kb=$(sed -E 's/.*"peak_kb": ([0-9]+).*/\1/' <<<"$probe")

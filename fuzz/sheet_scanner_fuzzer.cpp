@@ -3,7 +3,10 @@
 //      whole and in chunks, which must agree;
 //   1: a whole .xlsx file held in memory;
 //   2: parts of a workbook (sheet, shared strings, styles, workbook, its
-//      relationships) separated by "\0\1", zipped here.
+//      relationships) separated by "\0\1", zipped here;
+//   3: bytes deflated (or stored) here as the one entry of an archive, whose
+//      stream, size or CRC the second byte may damage: the archive must hand
+//      back exactly the bytes, or refuse the entry as damaged.
 #include <zip.h>
 
 #include <cstdint>
@@ -18,8 +21,10 @@
 #include "common/data/xlsx/part_error.h"
 #include "common/data/xlsx/sheet_scanner.h"
 #include "common/data/xlsx/table_builder.h"
+#include "common/data/xlsx/workbook_parts.h"
 #include "common/data/xlsx/xml_transcoder.h"
 #include "common/data/xlsx/zip_archive.h"
+#include "raw_zip.h"
 
 namespace {
 
@@ -161,13 +166,56 @@ void read_parts(std::string_view data) {
                    {"xl/_rels/workbook.xml.rels", pieces[4].empty() ? book_rels : pieces[4]}}));
 }
 
+// What the second byte does to the entry, and where.
+enum class Damage { None, Stored, FlippedByte, Cut, WrongCrc };
+
+void read_damaged_entry(std::uint8_t how, std::string_view content) {
+    const auto damage = static_cast<Damage>(how % 5);
+    rwd::test::RawEntry entry = damage == Damage::Stored ? rwd::test::stored_entry("p", content)
+                                                         : rwd::test::deflated_entry("p", content);
+    // how / 5 runs from 0 to 51: a place anywhere in the stream.
+    const std::size_t at = (how / 5) * entry.data.size() / 52;
+    switch (damage) {
+        case Damage::None:
+        case Damage::Stored:
+            break;
+        case Damage::FlippedByte:
+            if (!entry.data.empty())
+                entry.data[at] = static_cast<char>(entry.data[at] ^ (1 << (how % 8)));
+            break;
+        case Damage::Cut:
+            entry.data.resize(at);
+            break;
+        case Damage::WrongCrc:
+            entry.crc ^= 1u << (how % 32);
+            break;
+    }
+    const std::string bytes = rwd::test::raw_zip({entry});
+    std::string out;
+    try {
+        const auto archive = rwd::xlsx::ZipArchive::open_memory(bytes);
+        archive.read("p", rwd::xlsx::kMaxSheetBytes,
+                     [&](std::string_view chunk) { out.append(chunk); });
+    } catch (const rwd::xlsx::PartError& e) {
+        check(damage != Damage::None && damage != Damage::Stored, "an intact entry refused");
+        check(damage != Damage::WrongCrc ||
+                  std::string_view(e.what()) == "archivio zip danneggiato o troncato",
+              "a wrong CRC not reported as damage");
+        return;
+    }
+    check(damage != Damage::WrongCrc, "a wrong CRC accepted");
+    // A damaged stream that still reads must have given the very bytes (its
+    // size and CRC agree): the damage fell where it changes nothing.
+    check(out == content, "the entry read back differs");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2)
         return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0: {
             const std::string whole = scan(rest, rest.size() + 1, data[1] & 1);
             const std::size_t chunk = 1 + data[1] % 61;
@@ -177,8 +225,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 1:
             read_archive(rest);
             break;
-        default:
+        case 2:
             read_parts(rest);
+            break;
+        default:
+            read_damaged_entry(data[1], rest);
     }
     return 0;
 }

@@ -66,6 +66,21 @@ const char* find_byte(const char* p, const char* end, char c) {
     return p == end ? nullptr : static_cast<const char*>(std::memchr(p, c, end - p));
 }
 
+// The closing `quote` of an attribute value that starts at p, or null when it
+// is not in [p, end); on the way, notes whether the value holds '<' or '&'.
+// Values are a few bytes long: one pass instead of a search for each.
+const char* find_value_end(const char* p, const char* end, char quote, bool& has_lt,
+                           bool& has_amp) {
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c == quote)
+            return p;
+        has_lt |= c == '<';
+        has_amp |= c == '&';
+    }
+    return nullptr;
+}
+
 std::string_view local_name(std::string_view qname) {
     const std::size_t colon = qname.find(':');
     return colon == std::string_view::npos ? qname : qname.substr(colon + 1);
@@ -338,15 +353,17 @@ const char* SheetScanner::start_tag(const char* p, const char* end) {
         const char quote = *q;
         if (quote != '"' && quote != '\'')
             fail("XML non valido nel tag " + quoted(qname));
-        const char* close = find_byte(q + 1, end, quote);
+        bool has_lt = false;
+        bool has_amp = false;
+        const char* close = find_value_end(q + 1, end, quote, has_lt, has_amp);
         if (close == nullptr)
             return nullptr;
-        const std::string_view value(q + 1, static_cast<std::size_t>(close - q - 1));
-        if (find_byte(value.data(), close, '<') != nullptr) {
+        if (has_lt)
             fail("XML non valido: '<' in un attributo di " + quoted(qname));
-        }
+        const std::string_view value(q + 1, static_cast<std::size_t>(close - q - 1));
         q = close + 1;
         if (wanted && attribute.size() == 1) {
+            attributes.escaped |= has_amp;
             switch (attribute[0]) {
                 case 'r':
                     attributes.r = value;
@@ -453,11 +470,14 @@ bool SheetScanner::collects(Role role) const {
 
 void SheetScanner::begin_element(Role role, const Attributes& a) {
     collecting_ = collects(role);
+    const auto text_of = [&](std::string_view attribute) {
+        return a.escaped ? decoded(attribute) : attribute;
+    };
     // An empty attribute counts as an absent one, as spreadsheet programs read it.
     if (role == Role::Row) {
         std::int64_t row = row_ + 1;
         if (!a.r.empty()) {
-            const std::string_view r = decoded(a.r);
+            const std::string_view r = text_of(a.r);
             std::uint32_t number = 0;
             const auto [ptr, ec] = std::from_chars(r.data(), r.data() + r.size(), number);
             if (ec != std::errc() || ptr != r.data() + r.size() || number == 0 ||
@@ -478,7 +498,7 @@ void SheetScanner::begin_element(Role role, const Attributes& a) {
     } else if (role == Role::Cell) {
         std::int64_t column = column_ + 1;
         if (!a.r.empty()) {
-            const std::string_view r = decoded(a.r);
+            const std::string_view r = text_of(a.r);
             std::size_t i = 0;
             column = 0;
             while (i < r.size() && i < 4 && ((r[i] | 0x20) >= 'a' && (r[i] | 0x20) <= 'z')) {
@@ -504,7 +524,7 @@ void SheetScanner::begin_element(Role role, const Attributes& a) {
 
         CellType type = CellType::Number;
         if (!a.t.empty()) {
-            const std::string_view t = decoded(a.t);
+            const std::string_view t = text_of(a.t);
             if (t == "s") {
                 type = CellType::SharedString;
             } else if (t == "n") {
@@ -525,7 +545,7 @@ void SheetScanner::begin_element(Role role, const Attributes& a) {
         }
         std::uint32_t style = 0;
         if (!a.s.empty()) {
-            const std::string_view s = decoded(a.s);
+            const std::string_view s = text_of(a.s);
             const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), style);
             if (ec != std::errc() || ptr != s.data() + s.size()) {
                 fail("stile di cella non valido " + quoted(s));

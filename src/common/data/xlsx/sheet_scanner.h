@@ -67,6 +67,7 @@ class SheetScanner {
     };
     struct Attributes {
         std::string_view r, t, s;
+        bool escaped = false;  // one of them holds an entity
     };
 
     const char* process(const char* p, const char* end);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 
 #include "common/data/date_coercion.h"
 
+#include "common/data/xlsx/number_literal.h"
 #include "common/data/xlsx/ooxml_escape.h"
 #include "common/data/xlsx/part_error.h"
 
@@ -151,7 +151,7 @@ TableBuilder::Value TableBuilder::decode(const ScannedCell& cell) {
         }
         case CellType::InlineString:
         case CellType::FormulaString:
-            return text_value(cell.value);
+            return text_value(cell.value, cell.column);
         case CellType::Boolean: {
             const std::string_view v = trim_xml_spaces(cell.value);
             if (v.empty())
@@ -184,44 +184,42 @@ TableBuilder::Value TableBuilder::decode(const ScannedCell& cell) {
 }
 
 TableBuilder::Value TableBuilder::decode_number(const ScannedCell& cell) const {
-    std::string_view v = trim_xml_spaces(cell.value);
+    const std::string_view v = trim_xml_spaces(cell.value);
     if (v.empty())
         return {};
-    const char* end = v.data() + v.size();
     const std::vector<bool>& date_styles = *decoding_.date_styles;
     const bool is_date = cell.style < date_styles.size() && date_styles[cell.style];
 
-    std::int64_t integer = 0;
-    const auto [iptr, iec] = std::from_chars(v.data(), end, integer);
-    if (iec == std::errc() && iptr == end && !is_date)
-        return {Kind::Integer, integer};
+    const std::optional<std::int64_t> integer = try_integer_literal(v);
+    if (integer && !is_date)
+        return {Kind::Integer, *integer};
 
-    if (v.front() == '+')
-        v.remove_prefix(1);
-    double real = 0.0;
-    const auto [rptr, rec] = std::from_chars(v.data(), end, real);
-    if (rptr != end || (rec != std::errc() && rec != std::errc::result_out_of_range)) {
+    const std::optional<double> real = try_real_literal(v);
+    if (!real)
         bad_value(cell, "numero non valido");
-    }
-    // Past the range of a double: strtod gives the infinity or zero it rounds to.
-    if (rec == std::errc::result_out_of_range)
-        real = std::strtod(std::string(v).c_str(), nullptr);
     if (is_date) {
-        if (const auto date = from_serial(real, decoding_.date1904)) {
+        if (const auto date = from_serial(*real, decoding_.date1904)) {
             return {Kind::DateTime, date->micros()};
         }
         // A serial no calendar can show stays the number it is.
-        if (iec == std::errc() && iptr == end)
-            return {Kind::Integer, integer};
+        if (integer)
+            return {Kind::Integer, *integer};
     }
-    return {Kind::Real, 0, real};
+    return {Kind::Real, 0, *real};
 }
 
-TableBuilder::Value TableBuilder::text_value(std::string_view text) {
+TableBuilder::Value TableBuilder::text_value(std::string_view text, std::uint32_t column) {
     const std::string_view decoded = decode_ooxml_escapes(text, scratch_);
     if (decoded.empty())
         return {};
-    return {Kind::Text, 0, 0.0, pool_->intern(decoded)};
+    // A text often repeats down its column (a patient's code on each of their
+    // rows): comparing with the column's last text spares the pool's lookup.
+    if (last_texts_.size() <= column)
+        last_texts_.resize(column + 1, kNoText);
+    StringPool::Id& last = last_texts_[column];
+    if (last == kNoText || pool_->get(last) != decoded)
+        last = pool_->intern(decoded);
+    return {Kind::Text, 0, 0.0, last};
 }
 
 void TableBuilder::push(Column& column, const Value& value) const {

@@ -46,7 +46,7 @@ class TableBuilder final : public SheetSink {
 
     Value decode(const ScannedCell& cell);
     Value decode_number(const ScannedCell& cell) const;
-    Value text_value(std::string_view text);
+    Value text_value(std::string_view text, std::uint32_t column);
     void push(Column& column, const Value& value) const;
     Cell to_cell(const Value& value) const;
     void add_column();
@@ -66,6 +66,8 @@ class TableBuilder final : public SheetSink {
     std::size_t present_ = 0;        // headings and values read
     std::size_t stored_ = 0;         // cells the columns hold, missing ones included
     std::string scratch_;
+    static constexpr StringPool::Id kNoText = ~StringPool::Id{0};
+    std::vector<StringPool::Id> last_texts_;  // per column, the id of its last text
 };
 
 }  // namespace rwd::xlsx

@@ -1,9 +1,11 @@
 #include "common/data/xlsx/zip_archive.h"
 
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
 #include <zip.h>
-#include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -49,30 +51,13 @@ struct FileCloser {
     throw PartError("archivio zip danneggiato o troncato");
 }
 
-// A raw deflate stream, as zip entries hold it.
-class Inflater {
-  public:
-    Inflater() {
-        if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK)
-            throw PartError("memoria insufficiente");
-    }
-    ~Inflater() { inflateEnd(&stream_); }
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
-
-    z_stream& stream() { return stream_; }
-
-  private:
-    z_stream stream_{};
-};
-
 // Hands an entry's bytes on while checking them against what the archive
 // declares and against the compressed bytes consumed so far.
 class GuardedOutput {
   public:
     GuardedOutput(const std::string& name, const zip_stat_t& stat,
                   const std::function<void(std::string_view)>& consume)
-        : name_(name), stat_(stat), consume_(consume), crc_(crc32_z(0, nullptr, 0)) {}
+        : name_(name), stat_(stat), consume_(consume) {}
 
     void emit(const char* data, std::size_t size, std::uint64_t consumed) {
         produced_ += size;
@@ -82,12 +67,12 @@ class GuardedOutput {
             throw PartError(name_ + " si espande oltre " + std::to_string(kMaxInflateRatio) +
                             " volte la sua dimensione compressa (possibile zip bomb)");
         }
-        crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(data), size);
         consume_(std::string_view(data, size));
     }
 
-    void finish() const {
-        if (produced_ != stat_.size || crc_ != stat_.crc)
+    // `crc`: the CRC-32 of every byte emitted.
+    void finish(std::uint32_t crc) const {
+        if (produced_ != stat_.size || crc != stat_.crc)
             damaged();
     }
 
@@ -96,7 +81,6 @@ class GuardedOutput {
     const zip_stat_t& stat_;
     const std::function<void(std::string_view)>& consume_;
     std::uint64_t produced_ = 0;
-    uLong crc_;
 };
 
 std::size_t read_compressed(zip_file_t* file, std::vector<char>& buffer) {
@@ -106,41 +90,51 @@ std::size_t read_compressed(zip_file_t* file, std::vector<char>& buffer) {
     return static_cast<std::size_t>(n);
 }
 
-void copy_stored(zip_file_t* file, GuardedOutput& output) {
+// Returns the CRC-32 of the entry.
+std::uint32_t copy_stored(zip_file_t* file, GuardedOutput& output) {
     std::vector<char> buffer(kInflateChunkBytes);
     std::uint64_t consumed = 0;
+    std::uint32_t crc = 0;
     while (const std::size_t n = read_compressed(file, buffer)) {
         consumed += n;
+        crc = crc32_gzip_refl(crc, reinterpret_cast<const unsigned char*>(buffer.data()), n);
         output.emit(buffer.data(), n, consumed);
     }
+    return crc;
 }
 
-void inflate_deflated(zip_file_t* file, std::size_t output_bytes, GuardedOutput& output) {
+// Inflates a raw deflate stream, as zip entries hold it, with ISA-L, which
+// keeps the CRC-32 of the bytes it inflates; returns it.
+std::uint32_t inflate_deflated(zip_file_t* file, std::size_t output_bytes, GuardedOutput& output) {
     std::vector<char> input(kCompressedChunkBytes);
     std::vector<char> buffer(output_bytes);
-    Inflater inflater;
-    z_stream& z = inflater.stream();
-    for (bool ended = false; !ended;) {
-        if (z.avail_in == 0) {
+    const auto state = std::make_unique<inflate_state>();
+    isal_inflate_init(state.get());
+    state->crc_flag = ISAL_GZIP_NO_HDR;
+    std::uint64_t read = 0;
+    while (state->block_state != ISAL_BLOCK_FINISH) {
+        if (state->avail_in == 0) {
             const std::size_t n = read_compressed(file, input);
             if (n == 0)
                 damaged();
-            z.next_in = reinterpret_cast<Bytef*>(input.data());
-            z.avail_in = static_cast<uInt>(n);
+            read += n;
+            state->next_in = reinterpret_cast<std::uint8_t*>(input.data());
+            state->avail_in = static_cast<std::uint32_t>(n);
         }
-        z.next_out = reinterpret_cast<Bytef*>(buffer.data());
-        z.avail_out = static_cast<uInt>(buffer.size());
-        const int status = inflate(&z, Z_NO_FLUSH);
-        if (status == Z_STREAM_END) {
-            ended = true;
-        } else if (status == Z_MEM_ERROR) {
-            throw PartError("memoria insufficiente");
-        } else if (status != Z_OK) {
+        const std::uint32_t avail_in = state->avail_in;
+        state->next_out = reinterpret_cast<std::uint8_t*>(buffer.data());
+        state->avail_out = static_cast<std::uint32_t>(buffer.size());
+        if (isal_inflate(state.get()) != ISAL_DECOMP_OK)
+            damaged();
+        const std::size_t n = buffer.size() - state->avail_out;
+        if (n > 0) {
+            output.emit(buffer.data(), n, read - state->avail_in);
+        } else if (state->avail_in == avail_in && state->block_state != ISAL_BLOCK_FINISH) {
+            // Neither input taken nor output made: a stream that cannot go on.
             damaged();
         }
-        if (const std::size_t n = buffer.size() - z.avail_out)
-            output.emit(buffer.data(), n, z.total_in);
     }
+    return state->crc;
 }
 
 }  // namespace
@@ -245,14 +239,13 @@ void ZipArchive::read(const std::string& name, std::uint64_t max_bytes,
         throw PartError(describe(zip_get_error(archive_)));
     GuardedOutput output(name, stat, consume);
     if (stat.comp_method == ZIP_CM_STORE) {
-        copy_stored(file.get(), output);
+        output.finish(copy_stored(file.get(), output));
     } else {
         // Small parts get a small buffer.
         const auto output_bytes =
             std::clamp<std::uint64_t>(stat.size + 1, 4096, kInflateChunkBytes);
-        inflate_deflated(file.get(), static_cast<std::size_t>(output_bytes), output);
+        output.finish(inflate_deflated(file.get(), static_cast<std::size_t>(output_bytes), output));
     }
-    output.finish();
 }
 
 }  // namespace rwd::xlsx
