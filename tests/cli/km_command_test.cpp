@@ -103,8 +103,9 @@ TEST_F(RwdKm, SweepTakesTheListAsTyped) {
         arguments.insert(arguments.end(), c.option.begin(), c.option.end());
         const auto run = run_rwd(arguments);
         ASSERT_EQ(run.exit_code, 0) << run.err;
+        const auto printed = nlohmann::json::parse(run.out);
         std::vector<long long> gaps;
-        for (const auto& row : nlohmann::json::parse(run.out)["sweep"]["rows"])
+        for (const auto& row : printed["sweep"]["rows"])
             gaps.push_back(row[0]);
         EXPECT_EQ(gaps, c.gaps) << c.option[0];
     }

@@ -58,8 +58,9 @@ void expect_figure(const std::optional<double>& got, const std::optional<double>
                    const char* what) {
     SCOPED_TRACE(what);
     ASSERT_EQ(got.has_value(), want.has_value());
-    if (want)
+    if (want) {
         EXPECT_NEAR(*got, *want, kTolerance);
+    }
 }
 
 struct Step {
@@ -109,9 +110,12 @@ TEST(KaplanMeier, StepsAndLimitsMatchIndependentFigures) {
          {{1, 3, 1, 0, 0.6666666666666667, 0.054073426786516596, 0.945206387272047},
           {2, 2, 1, 0, 0.33333333333333337, 0.008961628330979066, 0.7741486503608328},
           {3, 1, 1, 0, 0.0, std::nullopt, std::nullopt}}},
-        {"all censored", {{2, 0}, {2, 0}, {5, 0}}, {{2, 3, 0, 2, 1.0}, {5, 1, 0, 1, 1.0}}},
-        {"one patient, ended", {{4, 1}}, {{4, 1, 1, 0, 0.0}}},
-        {"one patient, running", {{4, 0}}, {{4, 1, 0, 1, 1.0}}},
+        {"all censored",
+         {{2, 0}, {2, 0}, {5, 0}},
+         {{2, 3, 0, 2, 1.0, std::nullopt, std::nullopt},
+          {5, 1, 0, 1, 1.0, std::nullopt, std::nullopt}}},
+        {"one patient, ended", {{4, 1}}, {{4, 1, 1, 0, 0.0, std::nullopt, std::nullopt}}},
+        {"one patient, running", {{4, 0}}, {{4, 1, 0, 1, 1.0, std::nullopt, std::nullopt}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
