@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "common/data/error.h"
+#include "common/data/local_time.h"
 #include "common/data/path.h"
 #include "common/data/workbook_reader.h"
 #include "common/ui/chart_area.h"
@@ -145,6 +146,7 @@ void CurvaApp::load_file_from_path(const std::string& path) {
         convert_dos_strict(*df_);
         lbl_info->setText(q("File caricato:\n" + base_name(path)));
         process_data();
+        agg_file_ = path;
         draw_plot();
     } catch (const std::exception& e) {
         dialogs().error(root, "Errore", std::string("Errore lettura file: ") + e.what());
@@ -207,19 +209,20 @@ void CurvaApp::prepara_per_TTD() {
         dialogs().error(root, "Errore Data", "Formato data non valido.");
         return;
     }
+    const TtdRunSource source{agg_file_, {*gap, *dchius, *cycle}, local_now()};
     TtdRun run;
     {
         const BusyCursor busy;
-        run = compute_ttd(*agg_df_, {*gap, *dchius, *cycle});
+        run = compute_ttd(*agg_df_, source.inputs);
     }
-    show_ttd_results(run.results_df, std::move(run.df_calc), *gap);
+    show_ttd_results(run.results_df, std::move(run.df_calc), source);
     add_xkm_line(*fig, chart_days(run.puntoxKM));
     fig->replot();
 }
 
 TtdResultsWindow* CurvaApp::show_ttd_results(const Table& results_df, Table df_calc,
-                                             long long gapTTD) {
-    auto* window = new TtdResultsWindow(root, results_df, std::move(df_calc), gapTTD);
+                                             TtdRunSource source) {
+    auto* window = new TtdResultsWindow(root, results_df, std::move(df_calc), std::move(source));
     window->show();
     return window;
 }

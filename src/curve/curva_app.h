@@ -9,6 +9,7 @@
 #include "common/data/table.h"
 #include "common/ui/tool_contract.h"
 #include "curve/segment_hover.h"
+#include "curve/ttd.h"
 
 class QCPAxis;
 class QCPAxisRect;
@@ -42,7 +43,7 @@ class CurvaApp : public QObject, public FileLoadingTool {
     // One TTD run: asks gap, closing date and cycle, opens a results window and marks
     // the xKM point on the chart.
     void prepara_per_TTD();
-    TtdResultsWindow* show_ttd_results(const Table& results_df, Table df_calc, long long gapTTD);
+    TtdResultsWindow* show_ttd_results(const Table& results_df, Table df_calc, TtdRunSource source);
 
     const std::optional<Table>& df() const { return df_; }
     const std::optional<Table>& agg_df() const { return agg_df_; }
@@ -69,6 +70,7 @@ class CurvaApp : public QObject, public FileLoadingTool {
 
     std::optional<Table> df_;
     std::optional<Table> agg_df_;
+    std::string agg_file_;  // the workbook agg_df_ was made from
     Column codes_;
     std::int64_t threshold_ = 28;
     QPointer<SegmentHover> cursor_;

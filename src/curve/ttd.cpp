@@ -19,9 +19,12 @@ DateTime shifted(DateTime date, double days, const char* what) {
 
 }  // namespace
 
+DateTime punto_xkm(const TtdInputs& inputs) {
+    return shifted(inputs.dchius, -static_cast<double>(inputs.gapTTD), "Punto xKM");
+}
+
 TtdRun compute_ttd(const Table& agg_df, const TtdInputs& inputs) {
-    TtdRun run{
-        shifted(inputs.dchius, -static_cast<double>(inputs.gapTTD), "Punto xKM"), agg_df, {}};
+    TtdRun run{punto_xkm(inputs), agg_df, {}};
     Table& out = run.df_calc;
     const Column& first = agg_df.column("dminT");
     const Column& last = agg_df.column("dmaxT");

@@ -22,12 +22,22 @@ struct TtdInputs {
     double mciclo = 0;     // days, at least 0, may have a fraction
 };
 
+// Where a TTD run came from, for the reports made of it later.
+struct TtdRunSource {
+    std::string file;  // the workbook as the user named it
+    TtdInputs inputs;
+    DateTime run_time;  // local date and time of the run
+};
+
 // The tables of one TTD run.
 struct TtdRun {
     DateTime puntoxKM;  // closing date minus the gap
     Table df_calc;      // the span table with dmaxTc, durata_mesi, fup and xKM appended
     Table results_df;   // one row per month mark: Mese, Totale, Chiusi, Pct_Chiusi, Pct_Aperti
 };
+
+// The closing date minus the gap. Throws Error when it leaves the calendar.
+DateTime punto_xkm(const TtdInputs& inputs);
 
 // Runs the analysis on a span table (code, dminT, dmaxT, diff_days). A patient
 // without any dated dispensing keeps its row with every computed cell empty.

@@ -1,5 +1,6 @@
 #include "curve/ttd_results.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
 #include "common/ui/theme.h"
+#include "curve/km_window.h"
 #include "curve/ttd.h"
 #include "curve/ttd_view.h"
 
@@ -56,14 +58,14 @@ void add_label(QCustomPlot* plot, double x, double y, const std::string& text, c
 }  // namespace
 
 TtdResultsWindow::TtdResultsWindow(QWidget* owner, const Table& results_df, Table df_calc,
-                                   long long gapTTD)
-    : QWidget(owner, Qt::Window), df_calc_(std::move(df_calc)) {
+                                   TtdRunSource source)
+    : QWidget(owner, Qt::Window), df_calc_(std::move(df_calc)), source_(std::move(source)) {
     setWindowTitle(QStringLiteral("Risultati TTD"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(900, 700);
     auto* layout = new QVBoxLayout(this);
 
-    heading = new QLabel(QString::fromStdString(ttd_heading(gapTTD)));
+    heading = new QLabel(QString::fromStdString(ttd_heading(source_.inputs.gapTTD)));
     heading->setFont(theme_font(FontFamily::Helvetica, 16, true));
     set_role(heading, ColorRole::Primary);
     layout->addWidget(heading, 0, Qt::AlignHCenter);
@@ -76,7 +78,15 @@ TtdResultsWindow::TtdResultsWindow(QWidget* owner, const Table& results_df, Tabl
     export_button = new QPushButton(QStringLiteral("💾 Esporta Tabella xKaplanM"));
     style_button(export_button, ColorRole::Info, ButtonLook::Solid);
     connect(export_button, &QPushButton::clicked, this, guarded_slot([this] { export_xkm(); }));
-    layout->addWidget(export_button, 0, Qt::AlignHCenter);
+    km_button = new QPushButton(QStringLiteral("📉 Kaplan–Meier"));
+    style_button(km_button, ColorRole::Info, ButtonLook::Solid);
+    connect(km_button, &QPushButton::clicked, this, guarded_slot([this] { open_kaplan_meier(); }));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(export_button);
+    buttons->addWidget(km_button);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
 }
 
 void TtdResultsWindow::build_table(const Table& results_df) {
@@ -147,6 +157,13 @@ void TtdResultsWindow::export_xkm() {
         dialogs().error(this, "Errore Salvataggio",
                         std::string("Errore durante l'esportazione: ") + e.what());
     }
+}
+
+KaplanMeierWindow* TtdResultsWindow::open_kaplan_meier() {
+    const BusyCursor busy;
+    auto* window = new KaplanMeierWindow(this, df_calc_, source_);
+    window->show();
+    return window;
 }
 
 }  // namespace rwd

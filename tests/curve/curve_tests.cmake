@@ -2,6 +2,10 @@ add_executable(curve_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/curve/chart_ticks_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/curve/closing_date_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/curve/enrollment_chart_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/curve/gap_sweep_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/curve/kaplan_meier_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/curve/km_export_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/curve/km_view_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/curve/segment_colours_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/curve/segment_lookup_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/curve/span_table_test.cpp
@@ -17,6 +21,7 @@ gtest_discover_tests(curve_tests DISCOVERY_TIMEOUT 60)
 if(RWD_GUI)
   add_executable(curve_window_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/curve/curva_app_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/curve/km_window_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/curve/ttd_window_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/common/data/xlsx_package.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/common/data/xlsx_styles.cpp

@@ -50,6 +50,13 @@ std::vector<std::string> folder_entries(const std::filesystem::path& folder);
 // Writes the parts as a workbook file and reads it back with read_workbook.
 Table read_parts(const Parts& parts);
 
+// Every part of a zip package.
+Parts parts_of(const std::filesystem::path& file);
+
+// Worksheet n of a workbook (1 is the first), read as the first one of a copy in which it
+// trades places with the first.
+Table read_sheet(const std::filesystem::path& file, int n);
+
 // The table as lines of cells, the names first: "i:2" integer, "r:2.5" real,
 // "t:abc" text, "d:2024-03-05 00:00:00" date-time, "b:True" boolean, "-" missing,
 // cells joined with " | ".

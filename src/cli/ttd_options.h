@@ -1,0 +1,37 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <variant>
+
+#include "common/data/table.h"
+#include "curve/ttd.h"
+
+namespace rwd {
+
+// The options of a TTD run: the workbook and the answers to the window's three prompts, as
+// typed (the cycle as the global cycle length starts).
+struct TtdOptions {
+    std::string file;
+    std::string gap;
+    std::string close;
+    std::string cycle = "28";
+};
+
+// Declares FILE, --gap, --close and --cycle on a subcommand.
+void add_ttd_options(CLI::App& command, TtdOptions& options);
+
+// A TTD run made from the options, with the span table it was made from.
+struct TtdCommandRun {
+    Table agg_df;
+    TtdInputs inputs;
+    TtdRun run;
+};
+
+// Loads FILE as the curve tool does, checks the answers as the prompts and the date dialog
+// do, and runs the analysis. A failure is reported on the error stream and its exit code
+// returned instead. Throws Error when a date leaves the calendar, as compute_ttd does.
+std::variant<TtdCommandRun, int> run_ttd_options(const TtdOptions& options);
+
+}  // namespace rwd

@@ -1,0 +1,9 @@
+#include "common/data/suite_version.h"
+
+namespace rwd {
+
+std::string_view suite_version() {
+    return RWD_SUITE_VERSION;
+}
+
+}  // namespace rwd
