@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,35 +21,6 @@ using Rows = std::vector<std::vector<std::string>>;
 
 Cell day(int y, int m, int d) {
     return Cell(*DateTime::from_parts(y, m, d));
-}
-
-// Every part of a zip package.
-test::Parts parts_of(const fs::path& file) {
-    int error = 0;
-    zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY, &error);
-    EXPECT_NE(archive, nullptr);
-    test::Parts parts;
-    for (zip_int64_t i = 0; archive && i < zip_get_num_entries(archive, 0); ++i) {
-        zip_stat_t stat;
-        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
-        std::string content(stat.size, '\0');
-        zip_file_t* part = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-        zip_fread(part, content.data(), stat.size);
-        zip_fclose(part);
-        parts[stat.name] = content;
-    }
-    if (archive)
-        zip_close(archive);
-    return parts;
-}
-
-// The second worksheet, read as the first one of a copy whose sheets trade places.
-Table second_sheet(const fs::path& file, const TempDir& dir) {
-    test::Parts parts = parts_of(file);
-    std::swap(parts.at("xl/worksheets/sheet1.xml"), parts.at("xl/worksheets/sheet2.xml"));
-    const fs::path swapped = dir.file("swapped.xlsx");
-    test::write_zip(swapped, parts);
-    return read_workbook(swapped.string());
 }
 
 class RwdPseudo : public ::testing::Test {
@@ -80,7 +50,7 @@ TEST_F(RwdPseudo, WritesDataAndDictionarySheetsThatReadBack) {
     EXPECT_EQ(summary["rows"], 5);
     EXPECT_EQ(summary["codes"], 3);
 
-    const std::string workbook = parts_of(out_).at("xl/workbook.xml");
+    const std::string workbook = test::read_zip(out_).at("xl/workbook.xml");
     EXPECT_LT(workbook.find("name=\"Dati\""), workbook.find("name=\"Dizionario_code\""));
     // Every column under its heading as read, the number heading included.
     EXPECT_EQ(describe(read_workbook(out_)),
@@ -90,10 +60,10 @@ TEST_F(RwdPseudo, WritesDataAndDictionarySheetsThatReadBack) {
                     {"i:3", "t:X-1Y", "-", "t:x"},
                     {"i:4", "-", "d:2024-03-01 00:00:00", "i:2"},
                     {"i:5", "t:X1Y", "d:2024-04-01 00:00:00", "b:True"}}));
-    EXPECT_EQ(describe(second_sheet(out_, dir_)), (Rows{{"code_originale", "code_trasformato"},
-                                                        {"t:A", "t:X-1Y"},
-                                                        {"i:7", "t:X0Y"},
-                                                        {"t:7", "t:X1Y"}}));
+    EXPECT_EQ(describe(test::read_second_sheet(out_)), (Rows{{"code_originale", "code_trasformato"},
+                                                             {"t:A", "t:X-1Y"},
+                                                             {"i:7", "t:X0Y"},
+                                                             {"t:7", "t:X1Y"}}));
 }
 
 TEST_F(RwdPseudo, FailsAsTheWindowWouldAndWritesNothing) {

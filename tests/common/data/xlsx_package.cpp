@@ -33,6 +33,25 @@ void write_zip(const std::filesystem::path& path, const Parts& parts) {
     }
 }
 
+Parts read_zip(const std::filesystem::path& path) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr)
+        throw std::runtime_error("cannot open " + path.string());
+    Parts parts;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
+        std::string content(stat.size, '\0');
+        zip_file_t* part = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        zip_fread(part, content.data(), stat.size);
+        zip_fclose(part);
+        parts[stat.name] = content;
+    }
+    zip_close(archive);
+    return parts;
+}
+
 Parts workbook_parts(const WorkbookSpec& spec) {
     const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const std::string rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -104,6 +123,12 @@ Table read_parts(const Parts& parts) {
     const auto path = dir.file("libro.xlsx");
     write_zip(path, parts);
     return read_workbook(path.string());
+}
+
+Table read_second_sheet(const std::filesystem::path& path) {
+    Parts parts = read_zip(path);
+    std::swap(parts.at("xl/worksheets/sheet1.xml"), parts.at("xl/worksheets/sheet2.xml"));
+    return read_parts(parts);
 }
 
 namespace {

@@ -15,6 +15,9 @@ using Parts = std::map<std::string, std::string>;
 // Writes the parts, deflated, as a zip archive at `path`.
 void write_zip(const std::filesystem::path& path, const Parts& parts);
 
+// The parts of the zip package at `path`, each inflated.
+Parts read_zip(const std::filesystem::path& path);
+
 // The parts of a minimal workbook whose one worksheet has `sheet_data` inside
 // <sheetData>; shared strings and styles are added when given.
 struct WorkbookSpec {
@@ -49,6 +52,10 @@ std::vector<std::string> folder_entries(const std::filesystem::path& folder);
 
 // Writes the parts as a workbook file and reads it back with read_workbook.
 Table read_parts(const Parts& parts);
+
+// The second worksheet of a workbook, read as the first one of a copy whose
+// sheets trade places.
+Table read_second_sheet(const std::filesystem::path& path);
 
 // The table as lines of cells, the names first: "i:2" integer, "r:2.5" real,
 // "t:abc" text, "d:2024-03-05 00:00:00" date-time, "b:True" boolean, "-" missing,
