@@ -52,9 +52,11 @@ TEST(RwdAdherenceMeasures, PrintsTheMeasuresAndWritesBothSheets) {
     EXPECT_EQ(printed["close"], "2024-04-29T00:00:00");
     EXPECT_EQ(printed["gap"], 90);
     EXPECT_EQ(printed["by_drug"], false);
-    EXPECT_EQ(printed["excluded"].dump(),
-              R"({"code_missing":0,"drug_id_missing":0,"dos_missing":0,"after_close":0,)"
-              R"("mg_missing":0,"mg_zero":0,"pdd_missing":1,"pdd_zero":0})");
+    // The eight reasons in their order.
+    EXPECT_THAT(
+        run.out,
+        HasSubstr(R"({"code_missing":0,"drug_id_missing":0,"dos_missing":0,"after_close":0,)"
+                  R"("mg_missing":0,"mg_zero":0,"pdd_missing":1,"pdd_zero":0})"));
     EXPECT_EQ(printed["rows"]["columns"],
               (Json{"code", "first_dos", "n_disp", "n_episodes", "window_days", "pwp",
                     "supply_days", "covered_days", "MPR_raw", "MPR", "PDC", "PDCc"}));
