@@ -26,9 +26,11 @@ void require(bool ok, const char* what) {
 }
 
 // Every dispensing row is measured or excluded, and the figures keep their order.
-void check(const AdherenceMeasures& m, std::size_t groups_at_least) {
+// A patient whose only dispensing lacks its pdd has no row, so a few of the 50,000 are missing.
+void check(const AdherenceMeasures& m) {
     const Table& rows = m.rows;
-    require(rows.row_count() >= groups_at_least, "one row per group");
+    require(rows.row_count() >= 49'500, "a row for nearly every patient");
+    require(m.by_drug || rows.row_count() <= 50'000, "one row per patient");
     const Column& n_disp = rows.column("n_disp");
     const Column& window = rows.column("window_days");
     const Column& pwp = rows.column("pwp");
@@ -53,7 +55,7 @@ void BM_AdherenceMeasures(benchmark::State& state) {
     for (auto _ : state) {
         const AdherenceMeasures m = compute_adherence_measures(sample, options);
         state.PauseTiming();
-        check(m, 50'000);
+        check(m);
         state.ResumeTiming();
         benchmark::DoNotOptimize(m);
     }
