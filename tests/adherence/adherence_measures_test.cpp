@@ -192,7 +192,7 @@ TEST(AdherenceMeasures, HandWorkedGroups) {
     }
 }
 
-TEST(AdherenceMeasures, TheCheckCaseRoundsAsTheIssueTells) {
+TEST(AdherenceMeasures, TheCheckCasesPDCcReadsAs0818) {
     const AdherenceMeasures m = compute_adherence_measures(
         table_of(kColumns, hand_worked()[0].rows), hand_worked()[0].options);
     EXPECT_NEAR(m.rows.cell(0, m.rows.index_of("PDCc")).real(), 0.818, 0.0005);
