@@ -9,16 +9,20 @@
 #include <QVBoxLayout>
 #include <exception>
 #include <iostream>
+#include <utility>
 
 #include "adherence/adherence_export.h"
 #include "adherence/adherence_plot.h"
 #include "adherence/adherence_texts.h"
+#include "adherence/measures_workbook.h"
 #include "common/data/path.h"
 #include "common/data/workbook_reader.h"
 #include "common/ui/chart_area.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
 #include "common/ui/theme.h"
+#include "curve/closing_date.h"
+#include "curve/date_dialog.h"
 
 namespace rwd {
 namespace {
@@ -32,9 +36,10 @@ QString q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QPushButton* add_button(QVBoxLayout* column, const QString& text, ColorRole role) {
+QPushButton* add_button(QVBoxLayout* column, const QString& text, ColorRole role,
+                        ButtonLook look = ButtonLook::Solid) {
     auto* button = new QPushButton(text);
-    style_button(button, role, ButtonLook::Solid);
+    style_button(button, role, look);
     button->setFixedWidth(width_in_chars(button, kButtonChars));
     column->addWidget(button, 0, Qt::AlignHCenter);
     return button;
@@ -69,6 +74,10 @@ void AdherenceApp::build_left_panel() {
     QPushButton* load =
         add_button(column, QStringLiteral("📂 Carica Dati Excel"), ColorRole::Primary);
     connect(load, &QPushButton::clicked, this, guarded_slot([this] { load_file(); }));
+    QPushButton* compute = add_button(column, QStringLiteral("🧮 Calcola da dispensazioni"),
+                                      ColorRole::Primary, ButtonLook::Outline);
+    connect(compute, &QPushButton::clicked, this,
+            guarded_slot([this] { compute_from_dispensings(); }));
 
     lbl_file = new QLabel(QStringLiteral("Nessun file caricato"));
     set_inverse_role(lbl_file, ColorRole::Light);
@@ -85,6 +94,10 @@ void AdherenceApp::build_left_panel() {
     QPushButton* save =
         add_button(column, QStringLiteral("💾 Esporta Risultati"), ColorRole::Success);
     connect(save, &QPushButton::clicked, this, guarded_slot([this] { export_results(); }));
+    QPushButton* save_measures = add_button(column, QStringLiteral("💾 Esporta Misure"),
+                                            ColorRole::Success, ButtonLook::Outline);
+    connect(save_measures, &QPushButton::clicked, this,
+            guarded_slot([this] { export_measures(); }));
 
     stats_frame = new QGroupBox(QStringLiteral("Medie Globali"));
     style_titled_frame(stats_frame, ColorRole::Info);
@@ -158,6 +171,69 @@ void AdherenceApp::export_results() {
     } catch (const std::exception& e) {
         // Besides the error stream, a box: the user pressed the button and waits for an answer.
         std::cerr << "Errore: " << e.what() << '\n';
+        dialogs().error(root, std::string(kAdherenceSaveErrorTitle), e.what());
+        force_focus(root);
+        return;
+    }
+    dialogs().information(root, std::string(kAdherenceExportTitle), adherence_saved_text(*path));
+    force_focus(root);
+}
+
+void AdherenceApp::compute_from_dispensings() {
+    const std::optional<std::string> path =
+        dialogs().open_file(root, "", {{"Excel files", "*.xlsx"}});
+    if (!path)
+        return;
+    const std::optional<long long> gap =
+        dialogs().ask_integer(root, "Gap (giorni)", "Gap (giorni)", 0, kDefaultEpisodeGap);
+    if (!gap)
+        return;
+    const std::optional<std::string> closing =
+        DateDialog::ask(root, QStringLiteral("Chiusura analisi"),
+                        QStringLiteral("Inserisci data chiusura GG-MM-AAAA:"));
+    if (!closing)
+        return;
+    const std::optional<bool> by_drug =
+        dialogs().ask_yes_no(root, "Calcola da dispensazioni", "Calcolare per paziente e farmaco?");
+    if (!by_drug)
+        return;
+    const std::optional<DateTime> close = read_closing_date(*closing);
+    if (!close) {
+        dialogs().error(root, "Errore Data", "Formato data non valido.");
+        return;
+    }
+    try {
+        const BusyCursor busy;
+        AdherenceMeasures computed =
+            compute_adherence_measures(read_workbook(*path), {*gap, close, *by_drug});
+        // process_data replaces nothing when it fails, so only df needs putting back.
+        std::optional<Table> previous = std::exchange(df_, computed.rows);
+        try {
+            process_data();
+        } catch (...) {
+            df_ = std::move(previous);
+            throw;
+        }
+        measures_file_ = base_name(*path);
+        lbl_file->setText(q(measures_file_label(measures_file_, excluded_rows(computed))));
+        measures_ = std::move(computed);
+    } catch (const std::exception& e) {
+        dialogs().error(root, std::string(kAdherenceErrorTitle), measures_error_text(e.what()));
+    }
+    force_focus(root);
+}
+
+void AdherenceApp::export_measures() {
+    if (!measures_)
+        return;
+    const std::optional<std::string> path =
+        dialogs().save_file(root, "", {{"Excel files", "*.xlsx"}}, ".xlsx");
+    if (!path)
+        return;
+    try {
+        const BusyCursor busy;
+        write_measures_workbook(*path, *measures_, measures_file_);
+    } catch (const std::exception& e) {
         dialogs().error(root, std::string(kAdherenceSaveErrorTitle), e.what());
         force_focus(root);
         return;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "adherence/adherence_measures.h"
 #include "adherence/adherence_summary.h"
 #include "common/data/table.h"
 #include "common/ui/tool_contract.h"
@@ -21,8 +22,10 @@ class ChartArea;
 
 // The adherence tool: reads a per-patient table of MPR, PDC and PDCc, shows the
 // overall simple and pwp-weighted means, charts each code's PDC against its total
-// weight and exports the per-code table. Figures come from the Qt-free
-// summarise_adherence and adherence_chart; this class holds the state and shows it.
+// weight and exports the per-code table; it can also compute that table from a
+// dispensing workbook. Figures come from the Qt-free summarise_adherence,
+// adherence_chart and compute_adherence_measures; this class holds the state and
+// shows it.
 class AdherenceApp : public QObject, public FileLoadingTool {
     Q_OBJECT
 
@@ -36,9 +39,15 @@ class AdherenceApp : public QObject, public FileLoadingTool {
     void process_data();
     void draw_plot(const RatioMeans& global_means);
     void export_results();
+    // Computes the measures of a dispensing workbook and shows their summary as after a
+    // load; a failure shows the "Errore" box and changes nothing.
+    void compute_from_dispensings();
+    // Writes the measures and parameters of the last computation.
+    void export_measures();
 
     const std::optional<Table>& df() const { return df_; }
     const std::optional<Table>& result_df() const { return result_df_; }
+    const std::optional<AdherenceMeasures>& measures() const { return measures_; }
 
     QWidget* const root;
     QFrame* left_panel = nullptr;
@@ -57,6 +66,8 @@ class AdherenceApp : public QObject, public FileLoadingTool {
 
     std::optional<Table> df_;
     std::optional<Table> result_df_;
+    std::optional<AdherenceMeasures> measures_;
+    std::string measures_file_;  // base name of the workbook they come from
 };
 
 }  // namespace rwd

@@ -15,6 +15,7 @@
 #include "common/data/workbook_writer.h"
 #include "common/ui/chart_area.h"
 #include "common/ui/dialogs_fixture.h"
+#include "curve/date_dialog_answer.h"
 #include "suite/launcher.h"
 #include "suite/suite_state.h"
 #include "table_literal.h"
@@ -94,6 +95,36 @@ class AdherenceAppTest : public DialogsTest {
         button(QStringLiteral("📂 Carica Dati Excel"))->click();
     }
 
+    // The dispensings of the check case for A (days 0, 20 and 80 of 30 days) and one
+    // row without pdd.
+    std::string dispensings() {
+        const auto on = [](int m, int d) { return Cell(*DateTime::from_parts(2024, m, d)); };
+        return workbook("dispensazioni.xlsx", table_of({"code", "drug_id", "dos", "mg", "pdd"},
+                                                       {{"A", 1, on(1, 1), 60, 2},
+                                                        {"A", 1, on(1, 21), 60, 2},
+                                                        {"B", 2, on(1, 1), 30, kNone},
+                                                        {"A", 1, on(3, 21), 60, 2}}));
+    }
+
+    // "🧮 Calcola da dispensazioni" answered step by step; a step without answer
+    // (nothing) is the cancel that ends it.
+    void compute(std::optional<std::string> path, std::optional<std::string> gap = "90",
+                 std::optional<QString> close_day = "28", std::optional<bool> by_drug = false) {
+        scripted_.answer_file(path);
+        if (path) {
+            scripted_.answer_prompt(gap);
+            if (gap) {
+                if (close_day)
+                    scripted_.fill_modal(type_date(*close_day, "04", "2024"));
+                else
+                    scripted_.answer_modal(false);
+                if (close_day)
+                    scripted_.answer_question(by_drug);
+            }
+        }
+        button(QStringLiteral("🧮 Calcola da dispensazioni"))->click();
+    }
+
     void export_to(std::optional<std::string> path) {
         scripted_.answer_file(std::move(path));
         button(QStringLiteral("💾 Esporta Risultati"))->click();
@@ -132,6 +163,7 @@ TEST_F(AdherenceAppTest, OpensEmptyWithItsLayout) {
     EXPECT_FALSE(app_->result_df());
     // Export before any processing does nothing at all.
     button(QStringLiteral("💾 Esporta Risultati"))->click();
+    button(QStringLiteral("💾 Esporta Misure"))->click();
     EXPECT_THAT(scripted_.shown(), IsEmpty());
 }
 
@@ -254,6 +286,102 @@ TEST_F(AdherenceAppTest, AFailedExportSaysSoAndKeepsTheExistingFile) {
     ASSERT_EQ(scripted_.shown().size(), 2u);
     EXPECT_EQ(scripted_.shown()[1].kind, DialogKind::Error);
     EXPECT_EQ(scripted_.shown()[1].title, "Errore Salvataggio");
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+TEST_F(AdherenceAppTest, ComputesFromDispensingsAndShowsTheirSummary) {
+    compute(dispensings());
+    EXPECT_THAT(scripted_.shown(),
+                ElementsAre(WasShown(DialogKind::OpenFile, ""),
+                            WasShown(DialogKind::Integer, "Gap (giorni)", "Gap (giorni)"),
+                            WasShown(DialogKind::Modal, "Chiusura analisi"),
+                            WasShown(DialogKind::Question, "Calcola da dispensazioni",
+                                     "Calcolare per paziente e farmaco?")));
+    EXPECT_EQ(scripted_.shown()[0].filters, "Excel files (*.xlsx)");
+    EXPECT_EQ(scripted_.shown()[1].initial, "90");
+    EXPECT_EQ(text_of(app_->lbl_file), "Calcolato da: dispensazioni.xlsx (1 righe escluse)");
+    // Closed on day 118: A's window is 119 days, 90 of them covered, 110 on treatment.
+    ASSERT_TRUE(app_->df());
+    EXPECT_EQ(app_->df()->column_count(), 12u);
+    ASSERT_TRUE(app_->result_df());
+    EXPECT_EQ(describe(app_->result_df()->column("code")), (std::vector<std::string>{"t:A"}));
+    EXPECT_EQ(text_of(app_->lbl_stats),
+              "Simple Avg:\n  MPR: 0.756\n  PDC: 0.756\n  PDCc:0.818\n\n"
+              "Weighted Avg:\n  MPR: 0.756\n  PDC: 0.756\n  PDCc:0.818");
+    EXPECT_EQ(labels_of(app_->fig->xAxis), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(points_of(plottable(kPersLineName)),
+              (std::vector<std::pair<double, double>>{{0, 110}}));
+
+    // By drug, with a gap of 19: two episodes, every covered day on treatment.
+    compute(dispensings(), "19", "28", true);
+    EXPECT_EQ(app_->df()->column_count(), 13u);
+    EXPECT_THAT(text_of(app_->lbl_stats), ::testing::EndsWith("PDCc:1.000"));
+    ASSERT_TRUE(app_->measures());
+    EXPECT_TRUE(app_->measures()->by_drug);
+    EXPECT_EQ(app_->measures()->gap, 19);
+}
+
+TEST_F(AdherenceAppTest, AnyCancelEndsTheComputationSilently) {
+    app_->load_file_from_path(workbook("aderenze.xlsx", first_workbook()));
+    compute(std::nullopt);
+    compute(dispensings(), std::nullopt);
+    compute(dispensings(), "90", std::nullopt);
+    compute(dispensings(), "90", "28", std::nullopt);
+    scripted_.answer_file(dispensings());
+    scripted_.answer_prompt("90");
+    scripted_.fill_modal(type_date("1", "1", ""));  // no year: no date, as a cancel
+    button(QStringLiteral("🧮 Calcola da dispensazioni"))->click();
+    for (const auto& shown : scripted_.shown())
+        EXPECT_NE(shown.kind, DialogKind::Error);
+    EXPECT_EQ(text_of(app_->lbl_file), "File: aderenze.xlsx");
+    EXPECT_EQ(text_of(app_->lbl_stats), kStatsFirst);
+    EXPECT_FALSE(app_->measures());
+}
+
+TEST_F(AdherenceAppTest, AFailedComputationSaysSoAndChangesNothing) {
+    app_->load_file_from_path(workbook("aderenze.xlsx", first_workbook()));
+    const std::size_t rows = app_->df()->row_count();
+    compute(workbook("mancano.xlsx", table_of({"code", "dos", "mg"}, {{"A", 1, 1}})));
+    EXPECT_THAT(scripted_.shown().back(),
+                WasShown(DialogKind::Error, "Errore",
+                         "Errore calcolo aderenza:\nColonne mancanti. Servono: ['code', 'dos', "
+                         "'mg', 'pdd']"));
+    compute(dispensings(), "90", "31");  // 31-04-2024 is no date
+    EXPECT_THAT(scripted_.shown().back(),
+                WasShown(DialogKind::Error, "Errore Data", "Formato data non valido."));
+    EXPECT_EQ(text_of(app_->lbl_file), "File: aderenze.xlsx");
+    EXPECT_EQ(text_of(app_->lbl_stats), kStatsFirst);
+    EXPECT_EQ(app_->df()->row_count(), rows);
+    EXPECT_EQ(app_->result_df()->row_count(), 2u);
+    EXPECT_FALSE(app_->measures());
+}
+
+TEST_F(AdherenceAppTest, ExportsTheMeasuresOfTheLastComputationForTheToolToLoad) {
+    const std::string out = dir_.file("misure.xlsx").string();
+    compute(dispensings());
+    scripted_.answer_file(std::nullopt);  // cancelled: nothing written, no box
+    button(QStringLiteral("💾 Esporta Misure"))->click();
+    EXPECT_FALSE(std::filesystem::exists(out));
+    scripted_.answer_file(out);
+    button(QStringLiteral("💾 Esporta Misure"))->click();
+    EXPECT_THAT(scripted_.shown().back(),
+                WasShown(DialogKind::Information, "Export", "File salvato: " + out));
+    EXPECT_EQ(scripted_.shown()[scripted_.shown().size() - 2].filters, "Excel files (*.xlsx)");
+    EXPECT_EQ(describe(read_workbook(out).column("code")), (std::vector<std::string>{"t:A"}));
+    EXPECT_EQ(describe(test::read_sheet(out, 2).column("valore"))[0], "t:dispensazioni.xlsx");
+
+    // The written workbook loads as it is and gives the same summary.
+    const std::string stats = text_of(app_->lbl_stats);
+    app_->load_file_from_path(out);
+    EXPECT_EQ(text_of(app_->lbl_file), "File: misure.xlsx");
+    EXPECT_EQ(text_of(app_->lbl_stats), stats);
+
+    const std::string folder = dir_.file("cartella.xlsx").string();
+    std::filesystem::create_directory(folder);
+    scripted_.answer_file(folder);
+    button(QStringLiteral("💾 Esporta Misure"))->click();
+    EXPECT_EQ(scripted_.shown().back().kind, DialogKind::Error);
+    EXPECT_EQ(scripted_.shown().back().title, "Errore Salvataggio");
     EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 

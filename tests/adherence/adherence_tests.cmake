@@ -1,5 +1,6 @@
 add_executable(adherence_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/adherence/adherence_chart_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/adherence/adherence_measures_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/adherence/adherence_summary_test.cpp
 )
 target_include_directories(adherence_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/common/data)

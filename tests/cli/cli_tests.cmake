@@ -1,5 +1,6 @@
 add_executable(cli_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/adherence_command_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/adherence_measures_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/aggregate_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/cohort_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/info_command_test.cpp

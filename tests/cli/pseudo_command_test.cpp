@@ -50,7 +50,7 @@ TEST_F(RwdPseudo, WritesDataAndDictionarySheetsThatReadBack) {
     EXPECT_EQ(summary["rows"], 5);
     EXPECT_EQ(summary["codes"], 3);
 
-    const std::string workbook = test::parts_of(out_).at("xl/workbook.xml");
+    const std::string workbook = test::read_zip(out_).at("xl/workbook.xml");
     EXPECT_LT(workbook.find("name=\"Dati\""), workbook.find("name=\"Dizionario_code\""));
     // Every column under its heading as read, the number heading included.
     EXPECT_EQ(describe(read_workbook(out_)),

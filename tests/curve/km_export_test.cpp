@@ -58,7 +58,7 @@ TEST_F(KmExportTest, FourSheetsInOrderWithTheFiguresOfThePrintedTables) {
     const auto file = dir_.file("km.xlsx");
     write_km_workbook(file.string(), km_, sweep_, source_);
 
-    const std::string workbook = test::parts_of(file).at("xl/workbook.xml");
+    const std::string workbook = test::read_zip(file).at("xl/workbook.xml");
     const auto km = workbook.find("name=\"KM\""), marks = workbook.find("name=\"A rischio\""),
                sweep = workbook.find("name=\"Sensibilità\""),
                parameters = workbook.find("name=\"Parametri\"");

@@ -17,6 +17,7 @@
 #include "curve/closing_date.h"
 #include "curve/curva_app.h"
 #include "curve/date_dialog.h"
+#include "curve/date_dialog_answer.h"
 #include "curve/enrollment_plot.h"
 #include "curve/span_table.h"
 #include "curve/ttd.h"
@@ -50,17 +51,6 @@ Rows describe_as_written(const Table& table) {
         }
     }
     return out;
-}
-
-// Answers the next closing-date dialog by typing into its three fields.
-std::function<bool(QDialog&)> type_date(QString d, QString m, QString y) {
-    return [d, m, y](QDialog& dialog) {
-        auto& date = dynamic_cast<DateDialog&>(dialog);
-        date.e_day->setText(d);
-        date.e_month->setText(m);
-        date.e_year->setText(y);
-        return true;
-    };
 }
 
 class TtdWindowTest : public DialogsTest {

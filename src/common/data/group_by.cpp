@@ -14,17 +14,15 @@ void check_column(const Table& table, std::size_t c) {
 
 }  // namespace
 
-Table group_by(const Table& table, const std::vector<std::size_t>& keys,
-               const std::vector<Aggregation>& aggregations) {
+RowGroups group_rows(const Table& table, const std::vector<std::size_t>& keys,
+                     const std::vector<bool>* only) {
     if (keys.empty())
         throw Error("nessuna colonna di raggruppamento");
     for (const std::size_t k : keys)
         check_column(table, k);
-    for (const Aggregation& a : aggregations)
-        check_column(table, a.column);
 
     const std::size_t rows = table.row_count();
-    std::vector<bool> grouped(rows, true);
+    std::vector<bool> grouped = only ? *only : std::vector<bool>(rows, true);
     for (const std::size_t k : keys) {
         const Column& col = table.column(k);
         for (std::size_t r = 0; r < rows; ++r) {
@@ -65,6 +63,14 @@ Table group_by(const Table& table, const std::vector<std::size_t>& keys,
     if (!order.empty())
         groups.start.push_back(order.size());
     groups.rows = std::move(order);
+    return groups;
+}
+
+Table group_by(const Table& table, const std::vector<std::size_t>& keys,
+               const std::vector<Aggregation>& aggregations) {
+    for (const Aggregation& a : aggregations)
+        check_column(table, a.column);
+    const RowGroups groups = group_rows(table, keys);
 
     // A key's cell is that of its group's first row.
     Table out(table.pool());

@@ -15,6 +15,15 @@ struct Aggregation {
     Cell name;
 };
 
+// The rows of each distinct combination of the key columns' values (2 and 2.0
+// are one value; texts match exactly), groups in ascending key order (by the
+// first key, then the next), rows in table order within a group. A row with a
+// missing key, or one that `only` (one flag per row) does not mark, belongs to
+// no group. Each key
+// column must be orderable as a whole over the grouped rows, else OrderError.
+RowGroups group_rows(const Table& table, const std::vector<std::size_t>& keys,
+                     const std::vector<bool>* only = nullptr);
+
 // One row per distinct combination of the key columns' values (2 and 2.0 are
 // one value; texts match exactly), in ascending key order: by the first key,
 // then the next. A row with a missing key belongs to no group. Each key column

@@ -11,7 +11,17 @@ class QWidget;
 
 namespace rwd {
 
-enum class DialogKind { Error, Warning, Information, OpenFile, SaveFile, Integer, Real, Modal };
+enum class DialogKind {
+    Error,
+    Warning,
+    Information,
+    OpenFile,
+    SaveFile,
+    Integer,
+    Real,
+    Modal,
+    Question,
+};
 
 // Every message box, file dialog, number prompt and modal dialog of the suite goes
 // through this service, so that tests can answer them in advance and see what was shown.
@@ -24,6 +34,10 @@ class Dialogs {
     virtual void warning(QWidget* parent, const std::string& title, const std::string& text) = 0;
     virtual void information(QWidget* parent, const std::string& title,
                              const std::string& text) = 0;
+
+    // A question answered yes (true) or no (false); nothing when cancelled.
+    virtual std::optional<bool> ask_yes_no(QWidget* parent, const std::string& title,
+                                           const std::string& text) = 0;
 
     virtual std::optional<std::string> open_file(QWidget* parent, const std::string& title,
                                                  const std::vector<FileFilter>& filters) = 0;

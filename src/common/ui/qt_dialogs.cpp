@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace rwd {
 namespace {
@@ -30,6 +31,22 @@ void QtDialogs::warning(QWidget* parent, const std::string& title, const std::st
 
 void QtDialogs::information(QWidget* parent, const std::string& title, const std::string& text) {
     QMessageBox::information(parent, qs(title), qs(text));
+}
+
+std::optional<bool> QtDialogs::ask_yes_no(QWidget* parent, const std::string& title,
+                                          const std::string& text) {
+    QMessageBox box(QMessageBox::Question, qs(title), qs(text), QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+    // Escape and the close button cancel, as in every other dialog of the suite.
+    box.setEscapeButton(box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole));
+    box.setDefaultButton(yes);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return true;
+    if (box.clickedButton() == no)
+        return false;
+    return std::nullopt;
 }
 
 std::optional<std::string> QtDialogs::open_file(QWidget* parent, const std::string& title,

@@ -11,6 +11,8 @@ class QtDialogs : public Dialogs {
     void error(QWidget* parent, const std::string& title, const std::string& text) override;
     void warning(QWidget* parent, const std::string& title, const std::string& text) override;
     void information(QWidget* parent, const std::string& title, const std::string& text) override;
+    std::optional<bool> ask_yes_no(QWidget* parent, const std::string& title,
+                                   const std::string& text) override;
     std::optional<std::string> open_file(QWidget* parent, const std::string& title,
                                          const std::vector<FileFilter>& filters) override;
     bool run_modal(QDialog& dialog) override;

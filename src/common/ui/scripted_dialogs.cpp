@@ -12,6 +12,10 @@ void ScriptedDialogs::answer_prompt(std::optional<std::string> typed) {
     prompts_.push_back(std::move(typed));
 }
 
+void ScriptedDialogs::answer_question(std::optional<bool> yes) {
+    questions_.push_back(yes);
+}
+
 void ScriptedDialogs::answer_modal(bool confirm) {
     fill_modal([confirm](QDialog&) { return confirm; });
 }
@@ -21,7 +25,7 @@ void ScriptedDialogs::fill_modal(std::function<bool(QDialog&)> act) {
 }
 
 std::size_t ScriptedDialogs::unused_answers() const {
-    return files_.size() + prompts_.size() + modals_.size();
+    return files_.size() + prompts_.size() + questions_.size() + modals_.size();
 }
 
 template <typename T>
@@ -47,6 +51,12 @@ void ScriptedDialogs::warning(QWidget* parent, const std::string& title, const s
 void ScriptedDialogs::information(QWidget* parent, const std::string& title,
                                   const std::string& text) {
     shown_.push_back({DialogKind::Information, title, text, parent, {}, {}});
+}
+
+std::optional<bool> ScriptedDialogs::ask_yes_no(QWidget* parent, const std::string& title,
+                                                const std::string& text) {
+    return next(questions_, {DialogKind::Question, title, text, parent, {}, {}})
+        .value_or(std::nullopt);
 }
 
 std::optional<std::string> ScriptedDialogs::open_file(QWidget* parent, const std::string& title,

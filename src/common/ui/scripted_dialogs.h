@@ -8,7 +8,7 @@
 namespace rwd {
 
 // Dialogs for tests: answers are queued in advance and everything shown is recorded.
-// A file dialog, prompt or modal dialog that finds its queue empty is recorded in
+// A file dialog, prompt, question or modal dialog that finds its queue empty is recorded in
 // unexpected() as well and answered as cancelled.
 class ScriptedDialogs : public Dialogs {
   public:
@@ -25,6 +25,8 @@ class ScriptedDialogs : public Dialogs {
     void answer_file(std::optional<std::string> path);
     // The next showing of a number prompt gets this text typed (nothing: cancelled).
     void answer_prompt(std::optional<std::string> typed);
+    // The next question is answered yes or no (nothing: cancelled).
+    void answer_question(std::optional<bool> yes);
     // The next modal dialog is confirmed or cancelled.
     void answer_modal(bool confirm);
     // The next modal dialog is handed to act, which may fill its fields; it is then
@@ -39,6 +41,8 @@ class ScriptedDialogs : public Dialogs {
     void error(QWidget* parent, const std::string& title, const std::string& text) override;
     void warning(QWidget* parent, const std::string& title, const std::string& text) override;
     void information(QWidget* parent, const std::string& title, const std::string& text) override;
+    std::optional<bool> ask_yes_no(QWidget* parent, const std::string& title,
+                                   const std::string& text) override;
     std::optional<std::string> open_file(QWidget* parent, const std::string& title,
                                          const std::vector<FileFilter>& filters) override;
     bool run_modal(QDialog& dialog) override;
@@ -57,6 +61,7 @@ class ScriptedDialogs : public Dialogs {
 
     std::deque<std::optional<std::string>> files_;
     std::deque<std::optional<std::string>> prompts_;
+    std::deque<std::optional<bool>> questions_;
     std::deque<std::function<bool(QDialog&)>> modals_;
     std::vector<Shown> shown_;
     std::vector<Shown> unexpected_;

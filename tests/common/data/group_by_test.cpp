@@ -73,6 +73,16 @@ TEST(GroupBy, MixedKindsInAKeyFailOnlyAmongGroupedRows) {
               (Rows{{"k", "j"}, {"i:1", "t:x"}, {"i:2", "t:y"}}));
 }
 
+TEST(GroupRows, OnlyTheMarkedRowsInKeyOrderAndTableOrder) {
+    const Table t = table_of({"k"}, {{"b"}, {1}, {"a"}, {"b"}, {"a"}, {kNone}, {"a"}});
+    // The number sits in a row left out, so the texts alone are ordered.
+    const std::vector<bool> only = {true, false, true, true, false, true, true};
+    const RowGroups groups = group_rows(t, {0}, &only);
+    EXPECT_EQ(groups.rows, (std::vector<std::size_t>{2, 6, 0, 3}));
+    EXPECT_EQ(groups.start, (std::vector<std::size_t>{0, 2, 4}));
+    EXPECT_THROW(group_rows(t, {0}), OrderError);
+}
+
 TEST(GroupBy, AggregatesOrderValuesOnlyWithinEachGroup) {
     const Table t = table_of({"k", "v"}, {{"A", 1}, {"B", "x"}, {"A", 3}, {"B", "y"}});
     EXPECT_EQ(describe(group_by(t, {0}, {{1, Aggregate::Max, "m"}})),

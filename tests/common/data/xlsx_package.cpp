@@ -33,6 +33,25 @@ void write_zip(const std::filesystem::path& path, const Parts& parts) {
     }
 }
 
+Parts read_zip(const std::filesystem::path& path) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr)
+        throw std::runtime_error("cannot open " + path.string());
+    Parts parts;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
+        std::string content(stat.size, '\0');
+        zip_file_t* part = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        zip_fread(part, content.data(), stat.size);
+        zip_fclose(part);
+        parts[stat.name] = content;
+    }
+    zip_close(archive);
+    return parts;
+}
+
 Parts workbook_parts(const WorkbookSpec& spec) {
     const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const std::string rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -106,27 +125,8 @@ Table read_parts(const Parts& parts) {
     return read_workbook(path.string());
 }
 
-Parts parts_of(const std::filesystem::path& file) {
-    int error = 0;
-    zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY, &error);
-    if (archive == nullptr)
-        throw std::runtime_error("cannot open " + file.string());
-    Parts parts;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-        zip_stat_t stat;
-        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
-        std::string content(stat.size, '\0');
-        zip_file_t* part = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-        zip_fread(part, content.data(), stat.size);
-        zip_fclose(part);
-        parts[stat.name] = content;
-    }
-    zip_close(archive);
-    return parts;
-}
-
 Table read_sheet(const std::filesystem::path& file, int n) {
-    Parts parts = parts_of(file);
+    Parts parts = read_zip(file);
     std::swap(parts.at("xl/worksheets/sheet1.xml"),
               parts.at("xl/worksheets/sheet" + std::to_string(n) + ".xml"));
     return read_parts(parts);

@@ -15,6 +15,9 @@ using Parts = std::map<std::string, std::string>;
 // Writes the parts, deflated, as a zip archive at `path`.
 void write_zip(const std::filesystem::path& path, const Parts& parts);
 
+// The parts of the zip package at `path`, each inflated.
+Parts read_zip(const std::filesystem::path& path);
+
 // The parts of a minimal workbook whose one worksheet has `sheet_data` inside
 // <sheetData>; shared strings and styles are added when given.
 struct WorkbookSpec {
@@ -49,9 +52,6 @@ std::vector<std::string> folder_entries(const std::filesystem::path& folder);
 
 // Writes the parts as a workbook file and reads it back with read_workbook.
 Table read_parts(const Parts& parts);
-
-// Every part of a zip package.
-Parts parts_of(const std::filesystem::path& file);
 
 // Worksheet n of a workbook (1 is the first), read as the first one of a copy in which it
 // trades places with the first.

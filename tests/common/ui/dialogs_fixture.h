@@ -10,8 +10,8 @@
 namespace rwd {
 
 inline void PrintTo(const ScriptedDialogs::Shown& s, std::ostream* os) {
-    static const char* const kinds[] = {"error", "warning", "information", "open",
-                                        "save",  "integer", "real",        "modal"};
+    static const char* const kinds[] = {"error",   "warning", "information", "open",    "save",
+                                        "integer", "real",    "modal",       "question"};
     *os << kinds[static_cast<int>(s.kind)] << " \"" << s.title << "\": \"" << s.text << '"';
 }
 

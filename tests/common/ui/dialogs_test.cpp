@@ -112,6 +112,19 @@ TEST_F(DialogsTest, RealPromptShowsPresetAndRefusesBelowMinimum) {
                                    "Il valore minimo consentito è 0.\nRiprova."));
 }
 
+TEST_F(DialogsTest, QuestionsTakeQueuedAnswers) {
+    QWidget window;
+    scripted_.answer_question(true);
+    scripted_.answer_question(false);
+    scripted_.answer_question(std::nullopt);
+    for (const std::optional<bool> expected :
+         {std::optional(true), std::optional(false), std::optional<bool>()})
+        EXPECT_EQ(dialogs().ask_yes_no(&window, "Per farmaco", "Calcolare?"), expected);
+    ASSERT_EQ(scripted_.shown().size(), 3u);
+    EXPECT_THAT(scripted_.shown()[0], WasShown(DialogKind::Question, "Per farmaco", "Calcolare?"));
+    EXPECT_EQ(scripted_.shown()[0].parent, &window);
+}
+
 TEST(ScriptedDialogs, UnansweredDialogsAreCancelledAndReported) {
     ScriptedDialogs scripted;
     QDialog dialog;
@@ -119,12 +132,14 @@ TEST(ScriptedDialogs, UnansweredDialogsAreCancelledAndReported) {
 
     EXPECT_EQ(scripted.open_file(nullptr, "Apri", {}), std::nullopt);
     EXPECT_EQ(scripted.ask_integer(nullptr, "Gap", "Giorni:", 0), std::nullopt);
+    EXPECT_EQ(scripted.ask_yes_no(nullptr, "Farmaco", "Per farmaco?"), std::nullopt);
     EXPECT_FALSE(scripted.run_modal(dialog));
     scripted.error(nullptr, "Errore", "boxes need no answer");
 
     EXPECT_THAT(scripted.unexpected(),
                 ElementsAre(WasShown(DialogKind::OpenFile, "Apri"),
                             WasShown(DialogKind::Integer, "Gap", "Giorni:"),
+                            WasShown(DialogKind::Question, "Farmaco", "Per farmaco?"),
                             WasShown(DialogKind::Modal, "Chiusura analisi")));
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
@@ -134,9 +149,10 @@ TEST(ScriptedDialogs, UnusedAnswersAreCounted) {
     scripted.answer_file("/a.xlsx");
     scripted.answer_prompt("1");
     scripted.answer_modal(true);
-    EXPECT_EQ(scripted.unused_answers(), 3u);
+    scripted.answer_question(false);
+    EXPECT_EQ(scripted.unused_answers(), 4u);
     EXPECT_TRUE(scripted.open_file(nullptr, "", {}).has_value());
-    EXPECT_EQ(scripted.unused_answers(), 2u);
+    EXPECT_EQ(scripted.unused_answers(), 3u);
 }
 
 TEST_F(DialogsTest, ModalDialogIsFilledThenConfirmedOrCancelled) {
@@ -254,6 +270,30 @@ TEST(QtDialogs, CancelledPromptGivesNothing) {
     QtDialogs qt;
     ModalDriver driver({[](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); }});
     EXPECT_EQ(qt.ask_real(nullptr, "Ciclo", "Giorni:", 0, 28.0), std::nullopt);
+    EXPECT_TRUE(driver.done());
+}
+
+TEST(QtDialogs, QuestionAnswersYesNoOrCancel) {
+    QtDialogs qt;
+    const auto press = [](const QString& text) {
+        return [text](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), "Farmaco");
+            EXPECT_EQ(box->text(), "Per farmaco?");
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == text)
+                    button->click();
+            }
+        };
+    };
+    ModalDriver driver(
+        {press("Sì"), press("No"), press("Annulla"), [](QWidget* w) { w->close(); }});
+    EXPECT_EQ(qt.ask_yes_no(nullptr, "Farmaco", "Per farmaco?"), true);
+    EXPECT_EQ(qt.ask_yes_no(nullptr, "Farmaco", "Per farmaco?"), false);
+    EXPECT_EQ(qt.ask_yes_no(nullptr, "Farmaco", "Per farmaco?"), std::nullopt);
+    // Closing the box is a cancel too.
+    EXPECT_EQ(qt.ask_yes_no(nullptr, "Farmaco", "Per farmaco?"), std::nullopt);
     EXPECT_TRUE(driver.done());
 }
 

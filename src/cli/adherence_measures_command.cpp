@@ -1,0 +1,112 @@
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "adherence/adherence_measures.h"
+#include "adherence/adherence_texts.h"
+#include "adherence/measures_workbook.h"
+#include "cli/command.h"
+#include "cli/failure.h"
+#include "cli/json_table.h"
+#include "common/data/path.h"
+#include "common/data/prompt_check.h"
+#include "common/data/workbook_reader.h"
+#include "curve/closing_date.h"
+
+namespace rwd {
+namespace {
+
+struct MeasuresOptions {
+    std::string file;
+    std::string gap = std::to_string(kDefaultEpisodeGap);
+    std::optional<std::string> close;
+    bool by_drug = false;
+    std::string out;
+};
+
+// The gap as the window's prompt reads it (blanks and a plus sign allowed); anything
+// else is wrong usage.
+CLI::Validator gap_days() {
+    return CLI::Validator(
+        [](const std::string& value) -> std::string {
+            if (check_integer_answer(value, 0).value)
+                return {};
+            return "'" + value + "' non è un numero intero di giorni tra 0 e 9223372036854775807";
+        },
+        "GIORNI>=0");
+}
+
+std::string json_text(const AdherenceMeasures& measures) {
+    nlohmann::ordered_json excluded;
+    for (std::size_t i = 0; i < kExclusionCount; ++i)
+        excluded[std::string(kExclusionNames[i])] = measures.excluded[i];
+    const Cell close = measures.close ? Cell(*measures.close) : Cell();
+    return "{\"close\": " + cell_json(view_of(close)).dump() +
+           ", \"gap\": " + std::to_string(measures.gap) +
+           ", \"by_drug\": " + (measures.by_drug ? "true" : "false") +
+           ",\n\"excluded\": " + excluded.dump() +
+           ",\n\"rows\": " + table_json_text(measures.rows) + "}\n";
+}
+
+CommandAction setup(CLI::App& command) {
+    auto options = std::make_shared<MeasuresOptions>();
+    command
+        .add_option("FILE", options->file,
+                    "Cartella di lavoro .xlsx di dispensazioni con le colonne code, dos, mg e pdd "
+                    "(e drug_id con --by-drug)")
+        ->required();
+    command
+        .add_option("--gap", options->gap,
+                    "Giorni senza copertura oltre i quali una dispensazione apre un nuovo "
+                    "episodio, come digitati (intero ≥ 0)")
+        ->check(gap_days())
+        ->capture_default_str();
+    command.add_option("--close", options->close,
+                       "Data di chiusura GG-MM-AAAA, ultimo giorno osservato (predefinita: la "
+                       "dos più recente del file)");
+    command.add_flag("--by-drug", options->by_drug,
+                     "Misure per paziente e farmaco (code e drug_id) invece che per paziente");
+    command
+        .add_option("--out", options->out,
+                    "Cartella di lavoro .xlsx da scrivere con i fogli Misure e Parametri, come "
+                    "\"💾 Esporta Misure\"")
+        ->check(file_name());
+    return [options] {
+        MeasureOptions chosen;
+        chosen.gap = *check_integer_answer(options->gap, 0).value;
+        chosen.by_drug = options->by_drug;
+        if (options->close) {
+            chosen.close = read_closing_date(*options->close);
+            if (!chosen.close)
+                return report_failure("Errore Data", "Formato data non valido.");
+        }
+        AdherenceMeasures measures;
+        try {
+            measures = compute_adherence_measures(read_workbook(options->file), chosen);
+        } catch (const std::exception& e) {
+            return report_failure(kAdherenceErrorTitle, measures_error_text(e.what()));
+        }
+        if (!options->out.empty()) {
+            try {
+                write_measures_workbook(options->out, measures, base_name(options->file));
+            } catch (const std::exception& e) {
+                return report_failure(kAdherenceSaveErrorTitle, e.what());
+            }
+        }
+        std::cout << json_text(measures);
+        return 0;
+    };
+}
+
+[[maybe_unused]] const bool registered = register_command(
+    {"adherence-measures",
+     "Calcola da FILE di dispensazioni, per paziente (o per paziente e farmaco), episodi, pwp, "
+     "giorni di fornitura e di copertura, MPR, PDC e PDCc, come \"🧮 Calcola da "
+     "dispensazioni\"; con --out scrive la cartella che \"💊 Aderenze\" carica.",
+     setup});
+
+}  // namespace
+}  // namespace rwd
