@@ -85,9 +85,12 @@ class PseudoAppTest : public DialogsTest {
         return nullptr;
     }
 
+    // Focus on a widget of the parameters row that the mode shows.
     void focus_inside() {
-        app_.entry_start->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), app_.entry_start);
+        QWidget* inside = app_.entry_start->isVisible() ? static_cast<QWidget*>(app_.entry_start)
+                                                        : app_.chk_dictionary;
+        inside->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), inside);
     }
     bool focus_forced_back() const { return QApplication::focusWidget() == &window_; }
 
