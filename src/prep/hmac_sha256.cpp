@@ -4,6 +4,8 @@
 #include <openssl/evp.h>
 #include <openssl/params.h>
 
+#include <string>
+
 #include "common/data/error.h"
 
 namespace rwd {
@@ -31,6 +33,7 @@ using MacContext = std::unique_ptr<EVP_MAC_CTX, MacContextFree>;
 
 struct HmacSha256::State {
     MacContext keyed;
+    std::string prefix;
 };
 
 Sha256Digest sha256(std::span<const unsigned char> data) {
@@ -58,17 +61,19 @@ HmacSha256::HmacSha256(std::span<const unsigned char> key) : state_(std::make_un
 HmacSha256::~HmacSha256() = default;
 
 void HmacSha256::absorb(std::string_view bytes) {
-    check(EVP_MAC_update(state_->keyed.get(), bytes_of(bytes), bytes.size()));
+    state_->prefix += bytes;
 }
 
 Sha256Digest HmacSha256::digest(std::string_view message) const {
-    const MacContext copy(EVP_MAC_CTX_dup(state_->keyed.get()));
-    if (!copy)
-        crypto_failure();
-    check(EVP_MAC_update(copy.get(), bytes_of(message), message.size()));
+    EVP_MAC_CTX* context = state_->keyed.get();
+    // Without a key, init restores the keyed state: a copy of the hashed key
+    // block, several times cheaper than duplicating the whole context.
+    check(EVP_MAC_init(context, nullptr, 0, nullptr));
+    check(EVP_MAC_update(context, bytes_of(state_->prefix), state_->prefix.size()));
+    check(EVP_MAC_update(context, bytes_of(message), message.size()));
     Sha256Digest digest{};
     std::size_t size = 0;
-    check(EVP_MAC_final(copy.get(), digest.data(), &size, digest.size()));
+    check(EVP_MAC_final(context, digest.data(), &size, digest.size()));
     return digest;
 }
 

@@ -11,9 +11,9 @@ using Sha256Digest = std::array<unsigned char, 32>;
 
 Sha256Digest sha256(std::span<const unsigned char> data);
 
-// HMAC-SHA-256 (libcrypto) keyed once: every digest continues from a copy of
-// the keyed state, so neither the key nor a prefix fed with `absorb` is hashed
-// again per message.
+// HMAC-SHA-256 (libcrypto) keyed once: each digest starts again from the
+// keyed state, which libcrypto copies back, so the key is not hashed again per
+// message. One object serves one thread at a time.
 class HmacSha256 {
   public:
     explicit HmacSha256(std::span<const unsigned char> key);
@@ -21,7 +21,7 @@ class HmacSha256 {
     HmacSha256(const HmacSha256&) = delete;
     HmacSha256& operator=(const HmacSha256&) = delete;
 
-    // Feeds bytes that every later digest starts with.
+    // Bytes that every later digest's message starts with.
     void absorb(std::string_view bytes);
     // The MAC of everything absorbed followed by the message.
     Sha256Digest digest(std::string_view message) const;

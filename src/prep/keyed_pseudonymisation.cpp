@@ -1,7 +1,9 @@
 #include "prep/keyed_pseudonymisation.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -34,36 +36,42 @@ Table key_info_table(const PseudonymKey& key) {
 }
 
 // The distinct canonical forms of a table's codes with their pseudonyms,
-// checked for collisions as they come.
+// checked for collisions as they come. The dictionary shares the table's pool,
+// so each pseudonym is interned once.
 class FormRegister {
   public:
     FormRegister(const PseudonymKey& key, std::size_t hex_digits, Table& table)
-        : maker_(key, hex_digits), table_(table), originals_(dictionary_.new_column()) {}
+        : maker_(key, hex_digits),
+          table_(table),
+          dictionary_(table.pool()),
+          originals_(dictionary_.new_column()) {}
 
     // The pool id of the pseudonym of a code cell, or nothing for a blank text.
     std::optional<StringPool::Id> pseudonym_of(const Column& codes, std::size_t row) {
         std::optional<std::string> form = canonical_form(codes.view(row));
         if (!form)
             return std::nullopt;
-        if (const auto known = form_ids_.find(*form); known != form_ids_.end())
+        const auto [known, added] =
+            form_ids_.try_emplace(std::move(*form), static_cast<std::uint32_t>(forms_.size()));
+        if (!added)
             return pseudonym_ids_[known->second];
-        std::string pseudonym = maker_.pseudonym(*form);
-        const auto index = static_cast<std::uint32_t>(forms_.size());
-        if (const auto [other, added] = by_pseudonym_.try_emplace(pseudonym, index); !added)
-            throw Error(collision_text(forms_[other->second], *form));
-        form_ids_.emplace(*form, index);
-        forms_.push_back(std::move(*form));
-        pseudonym_ids_.push_back(table_.pool()->intern(pseudonym));
-        pseudonyms_.push_back(std::move(pseudonym));
+        const std::string& text = known->first;
+        const Sha256Digest mac = maker_.mac(text);
+        const auto [high, low] = maker_.digit_words(mac);
+        const auto [first, new_pseudonym] = pseudonyms_.insert(high, low);
+        if (!new_pseudonym)
+            throw Error(collision_text(*forms_[first], text));
+        forms_.push_back(&text);
+        pseudonym_ids_.push_back(table_.pool()->intern(maker_.pseudonym_text(mac)));
         originals_.push_from(codes, row);
         return pseudonym_ids_.back();
     }
 
     Table dictionary() && {
         Column transformed = dictionary_.new_column();
-        transformed.reserve(pseudonyms_.size());
-        for (const std::string& pseudonym : pseudonyms_)
-            transformed.push_text(pseudonym);
+        transformed.reserve(pseudonym_ids_.size());
+        for (const StringPool::Id id : pseudonym_ids_)
+            transformed.push_text_id(id);
         dictionary_.add_column(Cell(std::string(kOriginalCodeColumn)), std::move(originals_));
         dictionary_.add_column(Cell(std::string(kNewCodeColumn)), std::move(transformed));
         return std::move(dictionary_);
@@ -74,29 +82,49 @@ class FormRegister {
     Table& table_;
     Table dictionary_;
     Column originals_;
+    // Forms by text; forms_ points at these keys, which never move.
     std::unordered_map<std::string, std::uint32_t> form_ids_;
-    std::unordered_map<std::string, std::uint32_t> by_pseudonym_;
-    std::vector<std::string> forms_;
-    std::vector<std::string> pseudonyms_;
+    std::vector<const std::string*> forms_;
+    // Pseudonyms by their digits, numbered like forms_.
+    KeyIndex pseudonyms_;
     std::vector<StringPool::Id> pseudonym_ids_;
 };
 
 }  // namespace
 
 PseudonymMaker::PseudonymMaker(const PseudonymKey& key, std::size_t hex_digits)
-    : mac_(key.bytes()), hex_digits_(std::min<std::size_t>(hex_digits, 64)) {
+    : mac_(key.bytes()),
+      hex_digits_(std::clamp<std::size_t>(hex_digits, 1, kMaxPseudonymHexDigits)) {
     mac_.absorb(kMacLabel);
 }
 
-std::string PseudonymMaker::pseudonym(std::string_view canonical) const {
+Sha256Digest PseudonymMaker::mac(std::string_view canonical) const {
+    return mac_.digest(canonical);
+}
+
+std::string PseudonymMaker::pseudonym_text(const Sha256Digest& mac) const {
     constexpr char kHexDigits[] = "0123456789ABCDEF";
-    const Sha256Digest mac = mac_.digest(canonical);
     std::string pseudonym(1 + hex_digits_, 'P');
     for (std::size_t i = 0; i < hex_digits_; ++i) {
         const unsigned char byte = mac[i / 2];
         pseudonym[1 + i] = kHexDigits[i % 2 == 0 ? byte >> 4 : byte & 0xF];
     }
     return pseudonym;
+}
+
+std::pair<std::uint64_t, std::uint64_t> PseudonymMaker::digit_words(const Sha256Digest& mac) const {
+    std::array<unsigned char, kMaxPseudonymHexDigits / 2> digits{};
+    std::copy_n(mac.begin(), (hex_digits_ + 1) / 2, digits.begin());
+    if (hex_digits_ % 2 != 0)
+        digits[hex_digits_ / 2] &= 0xF0;
+    std::pair<std::uint64_t, std::uint64_t> words;
+    std::memcpy(&words.first, digits.data(), sizeof words.first);
+    std::memcpy(&words.second, digits.data() + sizeof words.first, sizeof words.second);
+    return words;
+}
+
+std::string PseudonymMaker::pseudonym(std::string_view canonical) const {
+    return pseudonym_text(mac(canonical));
 }
 
 KeyedPseudonyms pseudonymise_keyed(Table& table, const PseudonymKey& key, std::size_t hex_digits) {

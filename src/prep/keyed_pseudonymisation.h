@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/data/table.h"
 #include "prep/hmac_sha256.h"
@@ -17,12 +19,23 @@ inline constexpr std::string_view kKeyInfoValueColumn = "valore";
 inline constexpr std::string_view kPseudonymScheme = "HMAC-SHA-256 rwd-pseudo-v1";
 inline constexpr std::size_t kPseudonymHexDigits = 20;
 
+// Pseudonyms shorter than usual serve tests of the collision check.
+inline constexpr std::size_t kMaxPseudonymHexDigits = 32;
+
 // The keyed pseudonym of a canonical form: "P" and the first hex digits (upper
 // case) of HMAC-SHA-256(key, "rwd-pseudo-v1" 0x00 form).
 class PseudonymMaker {
   public:
+    // hex_digits from 1 to kMaxPseudonymHexDigits.
     explicit PseudonymMaker(const PseudonymKey& key, std::size_t hex_digits = kPseudonymHexDigits);
+
     std::string pseudonym(std::string_view canonical) const;
+
+    // The steps of pseudonym(): the MAC, its text, and the pseudonym's digits
+    // as two words, equal exactly when the pseudonyms are.
+    Sha256Digest mac(std::string_view canonical) const;
+    std::string pseudonym_text(const Sha256Digest& mac) const;
+    std::pair<std::uint64_t, std::uint64_t> digit_words(const Sha256Digest& mac) const;
 
   private:
     HmacSha256 mac_;
