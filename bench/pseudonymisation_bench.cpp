@@ -1,11 +1,17 @@
 // The pseudonymiser on the million-row sample and its 50,000 patients: the
-// transform alone (the target is under 0.3 s), reading and writing left out.
+// transform alone, reading and writing left out. Targets: under 0.3 s for
+// progressive codes, under 0.5 s for keyed pseudonyms (50,000 MACs).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <iostream>
 
+#include <array>
+#include <optional>
+
 #include "bench_data.h"
+#include "prep/canonical_form.h"
+#include "prep/keyed_pseudonymisation.h"
 #include "prep/pseudonymisation.h"
 
 namespace rwd {
@@ -39,6 +45,39 @@ void BM_PseudonymiseMillionRows(benchmark::State& state) {
     state.counters["codes"] = static_cast<double>(dictionary.row_count());
 }
 BENCHMARK(BM_PseudonymiseMillionRows)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_PseudonymiseMillionRowsWithKey(benchmark::State& state) {
+    const Table& raw = sample_table();
+    std::array<unsigned char, kKeyBytes> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i);
+    const PseudonymKey key(bytes);
+    std::optional<KeyedPseudonyms> result;
+    Table table;
+    for (auto _ : state) {
+        state.PauseTiming();
+        table = raw;
+        result.reset();
+        state.ResumeTiming();
+        result.emplace(pseudonymise_keyed(table, key));
+        benchmark::DoNotOptimize(result);
+    }
+    const Column& codes = table.column("code");
+    const Column& originals = raw.column("code");
+    const PseudonymMaker maker(key);
+    require(result->dictionary.row_count() == 50000, "one dictionary row per patient");
+    require(codes.size() == raw.row_count(), "every row kept");
+    for (const std::size_t r : {std::size_t{0}, raw.row_count() / 2, raw.row_count() - 1}) {
+        require(codes.text(r) == maker.pseudonym(*canonical_form(originals.view(r))),
+                "each row holds the pseudonym of its own code");
+    }
+    state.counters["rows"] = static_cast<double>(raw.row_count());
+    state.counters["codes"] = static_cast<double>(result->dictionary.row_count());
+}
+BENCHMARK(BM_PseudonymiseMillionRowsWithKey)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace rwd

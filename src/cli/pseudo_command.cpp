@@ -1,12 +1,15 @@
 #include <exception>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <variant>
 
 #include "cli/command.h"
 #include "cli/failure.h"
 #include "common/data/workbook_reader.h"
+#include "prep/key_file.h"
+#include "prep/keyed_pseudonymisation.h"
 #include "prep/pseudo_texts.h"
 #include "prep/pseudonymisation.h"
 
@@ -16,31 +19,68 @@ namespace {
 struct PseudoOptions {
     std::string file;
     std::string start = std::string(kDefaultStart);
+    std::string key;
+    bool dictionary = false;
     std::string out;
 };
 
-int pseudo(const PseudoOptions& options) {
-    // The window's steps: load, transform, export.
-    Table df;
+std::optional<Table> load(const std::string& file) {
     try {
-        df = read_workbook(options.file);
+        return read_workbook(file);
     } catch (const std::exception& e) {
-        return report_failure(kPseudoLoadErrorTitle, pseudo_load_error_text(e.what()));
+        report_failure(kPseudoLoadErrorTitle, pseudo_load_error_text(e.what()));
+        return std::nullopt;
     }
-    const auto checked = check_transform(&df, options.start);
+}
+
+void print_summary(const std::string& out, const Table& df, const Table& dictionary,
+                   const std::optional<std::string>& fingerprint) {
+    nlohmann::ordered_json summary{
+        {"file", out}, {"rows", df.row_count()}, {"codes", dictionary.row_count()}};
+    if (fingerprint)
+        summary["fingerprint"] = *fingerprint;
+    std::cout << summary.dump() << '\n';
+}
+
+// The window's steps: load, transform, export.
+int sequential(const PseudoOptions& options) {
+    std::optional<Table> df = load(options.file);
+    if (!df)
+        return kExitFailure;
+    const auto checked = check_transform(&*df, options.start);
     if (const auto* refusal = std::get_if<Refusal>(&checked))
         return report_failure(refusal->title, refusal->text);
-    const Table dictionary = pseudonymise(df, std::get<std::int64_t>(checked));
+    const Table dictionary = pseudonymise(*df, std::get<std::int64_t>(checked));
     try {
-        write_pseudonymised(options.out, df, dictionary);
+        write_pseudonymised(options.out, *df, dictionary);
     } catch (const std::exception& e) {
         return report_failure(kExportErrorTitle, e.what());
     }
-    std::cout << nlohmann::ordered_json{{"file", options.out},
-                                        {"rows", df.row_count()},
-                                        {"codes", dictionary.row_count()}}
-                     .dump()
-              << '\n';
+    print_summary(options.out, *df, dictionary, std::nullopt);
+    return 0;
+}
+
+// The key first, so that a wrong key costs no read of a large workbook. Key
+// failures and collisions are rwd::Error, reported as "Errore".
+int keyed(const PseudoOptions& options) {
+    std::optional<KeyFile> key = read_key_file(options.key);
+    if (key->readable_by_others)
+        std::cerr << kKeyReadableTitle << ": " << kKeyReadableText << '\n';
+    std::optional<Table> df = load(options.file);
+    if (!df)
+        return kExitFailure;
+    if (const auto refusal = check_code_column(&*df))
+        return report_failure(refusal->title, refusal->text);
+    const KeyedPseudonyms result = pseudonymise_keyed(*df, key->key);
+    const std::string fingerprint = key->fingerprint;
+    key.reset();  // wiped as soon as it is no longer needed
+    try {
+        write_keyed_pseudonymised(options.out, *df, result.key_info,
+                                  options.dictionary ? &result.dictionary : nullptr, options.key);
+    } catch (const std::exception& e) {
+        return report_failure(kExportErrorTitle, e.what());
+    }
+    print_summary(options.out, *df, result.dictionary, fingerprint);
     return 0;
 }
 
@@ -48,24 +88,37 @@ CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<PseudoOptions>();
     command.add_option("FILE", options->file, "Cartella di lavoro .xlsx con la colonna code")
         ->required();
+    CLI::Option* start =
+        command
+            .add_option("--start", options->start,
+                        "Numero progressivo iniziale, come digitato: un intero, anche 0 o "
+                        "negativo (--start=-2)")
+            ->capture_default_str();
+    CLI::Option* key =
+        command
+            .add_option("--key", options->key,
+                        "File chiave (rwd keygen): pseudonimi P… con chiave, uguali in ogni file, "
+                        "al posto dei codici progressivi; scrive anche il foglio Info_chiave")
+            ->excludes(start);
     command
-        .add_option("--start", options->start,
-                    "Numero progressivo iniziale, come digitato: un intero, anche 0 o negativo "
-                    "(--start=-2)")
-        ->capture_default_str();
+        .add_flag("--dictionary", options->dictionary,
+                  "Con --key: scrive anche il foglio Dizionario_code")
+        ->needs(key);
     command
         .add_option("--out", options->out,
-                    "Cartella di lavoro .xlsx da scrivere con i fogli Dati e Dizionario_code")
+                    "Cartella di lavoro .xlsx da scrivere con i fogli Dati e Dizionario_code "
+                    "(con --key: Dati, Info_chiave e, con --dictionary, Dizionario_code)")
         ->required()
         ->check(file_name());
-    return [options] { return pseudo(*options); };
+    return [options] { return options->key.empty() ? sequential(*options) : keyed(*options); };
 }
 
 [[maybe_unused]] const bool registered = register_command(
     {"pseudo",
      "Sostituisce ogni codice della colonna code con un codice progressivo X{n}Y (n da --start, "
      "in ordine di prima apparizione) e scrive i fogli Dati e Dizionario_code "
-     "(code_originale, code_trasformato); scrive {\"file\", \"rows\", \"codes\"}.",
+     "(code_originale, code_trasformato); con --key, con lo pseudonimo P… calcolato dalla "
+     "chiave. Scrive {\"file\", \"rows\", \"codes\"} (con --key anche \"fingerprint\").",
      setup});
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "prep/pseudo_app.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -19,6 +21,8 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
 #include "common/ui/theme.h"
+#include "prep/key_file.h"
+#include "prep/keyed_pseudonymisation.h"
 #include "prep/preview_rows.h"
 #include "prep/pseudo_texts.h"
 #include "prep/pseudonymisation.h"
@@ -32,6 +36,10 @@ constexpr int kPreviewRowsHigh = 8;
 
 QString q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::vector<FileFilter> key_filters() {
+    return {{"File chiave", "*.key"}, {"Tutti i file", "*"}};
 }
 
 }  // namespace
@@ -66,7 +74,7 @@ PseudoApp::PseudoApp(QWidget* root) : QObject(root), root(root) {
     build_preview();
     layout->addWidget(preview_tree, 1);
 
-    btn_export = new QPushButton(QStringLiteral("💾 Esporta Excel (Dati + Dizionario)"));
+    btn_export = new QPushButton(q(kExportBothText));
     style_button(btn_export, ColorRole::Warning, ButtonLook::Solid);
     btn_export->setFixedWidth(width_in_chars(btn_export, 40));
     connect(btn_export, &QPushButton::clicked, this, guarded_slot([this] { export_file(); }));
@@ -81,19 +89,123 @@ PseudoApp::PseudoApp(QWidget* root) : QObject(root), root(root) {
 void PseudoApp::build_param_frame() {
     param_frame = new QGroupBox(QStringLiteral("Parametri"));
     style_titled_frame(param_frame, ColorRole::Info);
-    auto* row = new QHBoxLayout(param_frame);
-    auto* label = new QLabel(QStringLiteral("Numero progressivo iniziale:"));
-    set_role(label, ColorRole::Info);
-    row->addWidget(label);
+    auto* rows = new QVBoxLayout(param_frame);
+
+    auto* mode_row = new QHBoxLayout;
+    auto* mode_label = new QLabel(QStringLiteral("Modalità:"));
+    set_role(mode_label, ColorRole::Info);
+    mode_row->addWidget(mode_label);
+    radio_sequential = new QRadioButton(QStringLiteral("Progressivo"));
+    radio_keyed = new QRadioButton(QStringLiteral("Con chiave"));
+    for (QRadioButton* radio : {radio_sequential, radio_keyed}) {
+        set_role(radio, ColorRole::Info);
+        mode_row->addWidget(radio);
+    }
+    radio_sequential->setChecked(true);
+    mode_row->addStretch(1);
+    rows->addLayout(mode_row);
+    connect(radio_keyed, &QRadioButton::toggled, this, guarded_slot([this] { show_mode(); }));
+
+    auto* row = new QHBoxLayout;
+    rows->addLayout(row);
+    lbl_start = new QLabel(QStringLiteral("Numero progressivo iniziale:"));
+    set_role(lbl_start, ColorRole::Info);
+    row->addWidget(lbl_start);
     entry_start = new QLineEdit(q(kDefaultStart));
     entry_start->setFixedWidth(width_in_chars(entry_start, 15));
     row->addWidget(entry_start);
+    row->addWidget(build_key_frame());
     row->addStretch(1);
     btn_process = new QPushButton(QStringLiteral("⚙️ Esegui Trasformazione"));
     style_button(btn_process, ColorRole::Success, ButtonLook::Solid);
     connect(btn_process, &QPushButton::clicked, this, guarded_slot([this] { process_codes(); }));
     row->addWidget(btn_process);
     btn_process->hide();
+}
+
+QWidget* PseudoApp::build_key_frame() {
+    key_frame = new QWidget;
+    auto* row = new QHBoxLayout(key_frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QStringLiteral("Chiave:"));
+    set_role(label, ColorRole::Info);
+    row->addWidget(label);
+    lbl_key = new QLabel(q(kNoKeyLabel));
+    set_inverse_role(lbl_key, ColorRole::Light);
+    row->addWidget(lbl_key);
+    btn_choose_key = new QPushButton(QStringLiteral("🔑 Scegli chiave…"));
+    style_button(btn_choose_key, ColorRole::Primary, ButtonLook::Outline);
+    connect(btn_choose_key, &QPushButton::clicked, this, guarded_slot([this] { choose_key(); }));
+    row->addWidget(btn_choose_key);
+    btn_new_key = new QPushButton(QStringLiteral("🔑 Nuova chiave…"));
+    style_button(btn_new_key, ColorRole::Secondary, ButtonLook::Outline);
+    connect(btn_new_key, &QPushButton::clicked, this, guarded_slot([this] { create_key(); }));
+    row->addWidget(btn_new_key);
+    chk_dictionary = new QCheckBox(QStringLiteral("Salva anche il dizionario"));
+    set_role(chk_dictionary, ColorRole::Info);
+    connect(chk_dictionary, &QCheckBox::toggled, this,
+            guarded_slot([this] { update_export_text(); }));
+    row->addWidget(chk_dictionary);
+    key_frame->hide();
+    return key_frame;
+}
+
+void PseudoApp::show_mode() {
+    const bool keyed = radio_keyed->isChecked();
+    lbl_start->setVisible(!keyed);
+    entry_start->setVisible(!keyed);
+    key_frame->setVisible(keyed);
+    // What a transform made belongs to the mode it ran in.
+    btn_export->hide();
+}
+
+void PseudoApp::take_key(const std::string& path, const std::string& fingerprint) {
+    key_path = path;
+    key_fp = fingerprint;
+    lbl_key->setText(q(key_label_text(base_name(path), fingerprint)));
+    btn_export->hide();
+}
+
+void PseudoApp::choose_key() {
+    const std::optional<std::string> path =
+        dialogs().open_file(root, std::string(kChooseKeyTitle), key_filters());
+    if (!path)
+        return;
+    try {
+        bool readable_by_others = false;
+        {
+            // Only its fingerprint is kept; the key is wiped before any box shows.
+            const KeyFile key = read_key_file(*path);
+            take_key(*path, key.fingerprint);
+            readable_by_others = key.readable_by_others;
+        }
+        if (readable_by_others)
+            dialogs().warning(root, std::string(kKeyReadableTitle), std::string(kKeyReadableText));
+    } catch (const std::exception& e) {
+        dialogs().error(root, std::string(kKeyErrorTitle), e.what());
+    }
+    force_focus(root);
+}
+
+void PseudoApp::create_key() {
+    const std::optional<std::string> path = dialogs().save_file(
+        root, std::string(kNewKeyTitle), key_filters(), std::string(kKeyFileExtension));
+    if (!path)
+        return;
+    try {
+        const std::string fingerprint = create_key_file(*path);
+        take_key(*path, fingerprint);
+        dialogs().information(root, std::string(kKeyCreatedTitle),
+                              key_created_text(*path, fingerprint));
+    } catch (const std::exception& e) {
+        dialogs().error(root, std::string(kKeyErrorTitle), e.what());
+    }
+    force_focus(root);
+}
+
+void PseudoApp::update_export_text() {
+    const bool data_only = df_key_info && !chk_dictionary->isChecked();
+    btn_export->setText(q(data_only ? kExportDataOnlyText : kExportBothText));
 }
 
 void PseudoApp::build_preview() {
@@ -164,6 +276,10 @@ void PseudoApp::fit_preview_width() {
 }
 
 void PseudoApp::process_codes() {
+    if (radio_keyed->isChecked()) {
+        process_keyed();
+        return;
+    }
     const auto checked = check_transform(df ? &*df : nullptr, entry_start->text().toStdString());
     if (const auto* refusal = std::get_if<Refusal>(&checked)) {
         dialogs().warning(root, refusal->title, refusal->text);
@@ -173,6 +289,44 @@ void PseudoApp::process_codes() {
         BusyCursor busy;
         df_dict = pseudonymise(*df, std::get<std::int64_t>(checked));
     }
+    df_key_info.reset();
+    update_export_text();
+    show_preview(head(*df, kTransformedPreviewRows));
+    btn_export->show();
+    dialogs().information(root, std::string(kTransformedTitle), std::string(kTransformedText));
+    force_focus(root);
+}
+
+void PseudoApp::process_keyed() {
+    if (const auto refusal = check_code_column(df ? &*df : nullptr)) {
+        dialogs().warning(root, refusal->title, refusal->text);
+        return;
+    }
+    if (!key_path) {
+        dialogs().warning(root, std::string(kNoKeyTitle), std::string(kNoKeyText));
+        return;
+    }
+    try {
+        std::optional<KeyedPseudonyms> result;
+        std::string fingerprint;
+        {
+            BusyCursor busy;
+            // Read again now and wiped when this block ends: the key is not
+            // kept in memory between transforms.
+            const KeyFile key = read_key_file(*key_path);
+            result = pseudonymise_keyed(*df, key.key);
+            fingerprint = key.fingerprint;
+        }
+        take_key(*key_path, fingerprint);
+        df_dict = std::move(result->dictionary);
+        df_key_info = std::move(result->key_info);
+        df_key_path = *key_path;
+    } catch (const std::exception& e) {
+        dialogs().error(root, std::string(kKeyErrorTitle), e.what());
+        force_focus(root);
+        return;
+    }
+    update_export_text();
     show_preview(head(*df, kTransformedPreviewRows));
     btn_export->show();
     dialogs().information(root, std::string(kTransformedTitle), std::string(kTransformedText));
@@ -187,7 +341,13 @@ void PseudoApp::export_file() {
     try {
         {
             BusyCursor busy;
-            write_pseudonymised(*path, *df, df_dict);
+            if (df_key_info) {
+                write_keyed_pseudonymised(*path, *df, *df_key_info,
+                                          chk_dictionary->isChecked() ? &*df_dict : nullptr,
+                                          df_key_path);
+            } else {
+                write_pseudonymised(*path, *df, df_dict);
+            }
         }
         dialogs().information(root, std::string(kExportedTitle), exported_text(*path));
     } catch (const std::exception& e) {

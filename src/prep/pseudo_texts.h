@@ -20,7 +20,33 @@ inline constexpr std::string_view kExportedTitle = "Completato";
 inline constexpr std::string_view kExportErrorTitle = "Errore Salvataggio";
 inline constexpr std::string_view kDefaultStart = "1000";
 
+inline constexpr std::string_view kExportBothText = "💾 Esporta Excel (Dati + Dizionario)";
+
 std::string pseudo_load_error_text(std::string_view error);
 std::string exported_text(std::string_view path);
+
+// The keyed mode.
+// Key failures and collisions.
+inline constexpr std::string_view kKeyErrorTitle = "Errore";
+inline constexpr std::string_view kKeyInvalidText =
+    "File chiave non valido: servono 64 cifre esadecimali.";
+inline constexpr std::string_view kKeyReadableTitle = "Attenzione";
+inline constexpr std::string_view kKeyReadableText = "Il file chiave è leggibile da altri utenti.";
+inline constexpr std::string_view kOutputIsKeyText = "Il file scelto è il file chiave.";
+inline constexpr std::string_view kNoKeyTitle = "Attenzione";
+inline constexpr std::string_view kNoKeyText = "Scegliere un file chiave.";
+inline constexpr std::string_view kNoKeyLabel = "Nessuna chiave";
+inline constexpr std::string_view kChooseKeyTitle = "Seleziona il file chiave";
+inline constexpr std::string_view kNewKeyTitle = "Nuova chiave";
+inline constexpr std::string_view kKeyFileExtension = ".key";
+inline constexpr std::string_view kKeyCreatedTitle = "Chiave creata";
+inline constexpr std::string_view kExportDataOnlyText = "💾 Esporta Excel (Dati)";
+
+std::string key_unreadable_text(std::string_view description);
+std::string key_not_created_text(std::string_view description);
+std::string key_exists_text(std::string_view path);
+std::string key_created_text(std::string_view path, std::string_view fingerprint);
+std::string key_label_text(std::string_view file_name, std::string_view fingerprint);
+std::string collision_text(std::string_view first, std::string_view second);
 
 }  // namespace rwd

@@ -34,10 +34,16 @@ bool has_code_column(const Table& table) {
     return table.find(kCodeColumn).has_value();
 }
 
-std::variant<std::int64_t, Refusal> check_transform(const Table* table,
-                                                    std::string_view start_text) {
+std::optional<Refusal> check_code_column(const Table* table) {
     if (!table || !has_code_column(*table))
         return Refusal{false, std::string(kNoCodeColumnTitle), std::string(kNoCodeColumnText)};
+    return std::nullopt;
+}
+
+std::variant<std::int64_t, Refusal> check_transform(const Table* table,
+                                                    std::string_view start_text) {
+    if (auto refusal = check_code_column(table))
+        return *std::move(refusal);
     const std::optional<std::int64_t> start = parse_whole_number(start_text);
     if (!start)
         return Refusal{false, std::string(kBadStartTitle), std::string(kBadStartText)};

@@ -26,6 +26,9 @@ std::string progressive_code(std::int64_t start, std::size_t i);
 // Whether the table has a column named exactly `code`.
 bool has_code_column(const Table& table);
 
+// The first check of either mode: a table with a `code` column is loaded.
+std::optional<Refusal> check_code_column(const Table* table);
+
 // The checks before a transform, in order: a table with a `code` column is
 // loaded; the start number is a whole number (no lower bound).
 std::variant<std::int64_t, Refusal> check_transform(const Table* table,

@@ -12,6 +12,7 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/span_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/ttd_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/common/data/xlsx_package.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/common/data/xlsx_styles.cpp
 )
 target_include_directories(cli_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/common/data)
 target_link_libraries(cli_tests PRIVATE rwd_cli_lib rwd_prep_logic rwd_suite_logic rwd_curve rwd_adherence PkgConfig::LIBZIP GTest::gtest_main GTest::gmock)

@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
+#include <fstream>
 
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
@@ -21,6 +26,7 @@
 #include "suite/launcher.h"
 #include "suite/suite_state.h"
 #include "table_literal.h"
+#include "xlsx_styles.h"
 
 namespace rwd {
 namespace {
@@ -79,9 +85,12 @@ class PseudoAppTest : public DialogsTest {
         return nullptr;
     }
 
+    // Focus on a widget of the parameters row that the mode shows.
     void focus_inside() {
-        app_.entry_start->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), app_.entry_start);
+        QWidget* inside = app_.entry_start->isVisible() ? static_cast<QWidget*>(app_.entry_start)
+                                                        : app_.chk_dictionary;
+        inside->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), inside);
     }
     bool focus_forced_back() const { return QApplication::focusWidget() == &window_; }
 
@@ -273,6 +282,194 @@ TEST_F(PseudoAppTest, TheSidebarButtonOpensItEmptyWithoutTheWorkingFile) {
     ASSERT_NE(app, nullptr);
     EXPECT_FALSE(app->df);
     EXPECT_GE(tool->height(), app->preview_tree->minimumHeight());
+}
+
+const std::string kCountingKey =
+    "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f\n";
+
+class KeyedPseudoAppTest : public PseudoAppTest {
+  protected:
+    std::string key_file(const std::string& name, const std::string& content = kCountingKey,
+                         mode_t mode = 0600) {
+        const std::string file = path(name);
+        std::ofstream(file) << content;
+        ::chmod(file.c_str(), mode);
+        return file;
+    }
+    void choose(std::optional<std::string> file) {
+        scripted_.answer_file(std::move(file));
+        app_.btn_choose_key->click();
+    }
+    bool visible(const QWidget* widget) const { return widget->isVisibleTo(&window_); }
+};
+
+TEST_F(KeyedPseudoAppTest, TheModeSwitchTradesTheStartEntryForTheKeyRow) {
+    EXPECT_TRUE(app_.radio_sequential->isChecked());
+    EXPECT_FALSE(app_.radio_keyed->isChecked());
+    EXPECT_EQ(app_.radio_sequential->text(), QStringLiteral("Progressivo"));
+    EXPECT_EQ(app_.radio_keyed->text(), QStringLiteral("Con chiave"));
+    // The sequential layout as it has always been: the start row, no key widgets.
+    EXPECT_TRUE(visible(app_.lbl_start));
+    EXPECT_EQ(app_.lbl_start->text(), QStringLiteral("Numero progressivo iniziale:"));
+    EXPECT_TRUE(visible(app_.entry_start));
+    EXPECT_FALSE(visible(app_.key_frame));
+
+    app_.radio_keyed->click();
+    EXPECT_FALSE(visible(app_.lbl_start));
+    EXPECT_FALSE(visible(app_.entry_start));
+    EXPECT_TRUE(visible(app_.key_frame));
+    EXPECT_EQ(app_.lbl_key->text(), QStringLiteral("Nessuna chiave"));
+    EXPECT_EQ(app_.btn_choose_key->text(), QStringLiteral("🔑 Scegli chiave…"));
+    EXPECT_EQ(app_.btn_new_key->text(), QStringLiteral("🔑 Nuova chiave…"));
+    EXPECT_EQ(app_.chk_dictionary->text(), QStringLiteral("Salva anche il dizionario"));
+    EXPECT_FALSE(app_.chk_dictionary->isChecked());
+
+    app_.radio_sequential->click();
+    EXPECT_TRUE(visible(app_.lbl_start));
+    EXPECT_TRUE(visible(app_.entry_start));
+    EXPECT_FALSE(visible(app_.key_frame));
+}
+
+TEST_F(KeyedPseudoAppTest, AKeyedTransformNeedsATableThenAKey) {
+    app_.radio_keyed->click();
+    focus_inside();
+    app_.process_codes();
+    EXPECT_THAT(scripted_.shown(),
+                ElementsAre(WasShown(DialogKind::Warning, "Attenzione", kNoCode)));
+    load(patients());
+    focus_inside();
+    transform();
+    EXPECT_THAT(scripted_.shown().back(),
+                WasShown(DialogKind::Warning, "Attenzione", "Scegliere un file chiave."));
+    EXPECT_FALSE(focus_forced_back());
+    EXPECT_EQ(app_.df->cell(0, 1), Cell("A"));
+    EXPECT_TRUE(app_.btn_export->isHidden());
+}
+
+TEST_F(KeyedPseudoAppTest, ChoosingAKeyShowsItsFingerprintAndWarnsWhenOthersCanReadIt) {
+    app_.radio_keyed->click();
+    focus_inside();
+    choose(key_file("aperta.key", kCountingKey, 0644));
+    EXPECT_EQ(scripted_.shown()[0].kind, DialogKind::OpenFile);
+    EXPECT_EQ(scripted_.shown()[0].title, "Seleziona il file chiave");
+    EXPECT_THAT(scripted_.shown().back(), WasShown(DialogKind::Warning, "Attenzione",
+                                                   "Il file chiave è leggibile da altri utenti."));
+    EXPECT_EQ(app_.lbl_key->text(), QStringLiteral("aperta.key · impronta 630dcd29"));
+    EXPECT_TRUE(focus_forced_back());
+
+    const std::size_t boxes = scripted_.shown().size();
+    choose(key_file("privata.key"));
+    EXPECT_EQ(scripted_.shown().size(), boxes + 1) << "a private key needs no warning";
+
+    choose(key_file("rotta.key", "0123"));
+    EXPECT_THAT(scripted_.shown().back(),
+                WasShown(DialogKind::Error, "Errore",
+                         "File chiave non valido: servono 64 cifre esadecimali."));
+    EXPECT_EQ(app_.lbl_key->text(), QStringLiteral("privata.key · impronta 630dcd29"));
+    EXPECT_EQ(app_.key_path, path("privata.key"));
+}
+
+TEST_F(KeyedPseudoAppTest, ANewKeyIsPrivateChosenAndNeverWrittenOverAFile) {
+    app_.radio_keyed->click();
+    scripted_.answer_file(path("nuova"));
+    app_.btn_new_key->click();
+    EXPECT_EQ(scripted_.shown()[0].kind, DialogKind::SaveFile);
+    const std::string created = path("nuova.key");
+    ASSERT_EQ(app_.key_path, created);
+    struct stat status {};
+    ASSERT_EQ(::stat(created.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_THAT(scripted_.shown().back(),
+                WasShown(DialogKind::Information, "Chiave creata",
+                         created + "\nimpronta " + app_.key_fp +
+                             "\n\nConservarla lontano dai dati e farne una copia."));
+    EXPECT_EQ(app_.lbl_key->text(), QString::fromStdString("nuova.key · impronta " + app_.key_fp));
+
+    const std::string other = key_file("altra.key");
+    scripted_.answer_file(other);
+    app_.btn_new_key->click();
+    EXPECT_THAT(scripted_.shown().back(),
+                WasShown(DialogKind::Error, "Errore", "Il file esiste già: " + other));
+    EXPECT_EQ(app_.key_path, created);
+}
+
+TEST_F(KeyedPseudoAppTest, TransformsWithTheKeyAndExportsTheChosenSheets) {
+    load(patients());
+    app_.radio_keyed->click();
+    choose(key_file("chiave.key"));
+    focus_inside();
+    transform();
+    EXPECT_THAT(scripted_.shown().back(), WasShown(DialogKind::Information, "OK", kDone));
+    EXPECT_TRUE(focus_forced_back());
+    EXPECT_EQ(preview()[1], (std::vector<std::string>{"0", "P54B883732A23288FD06D"}));
+    EXPECT_EQ(app_.df_dict->row_count(), 4u);
+    EXPECT_FALSE(app_.btn_export->isHidden());
+    EXPECT_EQ(app_.btn_export->text(), QStringLiteral("💾 Esporta Excel (Dati)"));
+    app_.chk_dictionary->click();
+    EXPECT_EQ(app_.btn_export->text(), QStringLiteral("💾 Esporta Excel (Dati + Dizionario)"));
+    EXPECT_FALSE(app_.btn_export->isHidden()) << "the check box keeps the export";
+
+    const std::string both = path("con.xlsx");
+    scripted_.answer_file(both);
+    app_.btn_export->click();
+    EXPECT_THAT(scripted_.shown().back(),
+                WasShown(DialogKind::Information, "Completato", "File salvato: " + both));
+    EXPECT_THAT(test::sheet_names(both), ElementsAre("Dati", "Info_chiave", "Dizionario_code"));
+    EXPECT_EQ(describe(read_workbook(both)), describe(*app_.df));
+
+    app_.chk_dictionary->click();
+    const std::string data_only = path("senza.xlsx");
+    scripted_.answer_file(data_only);
+    app_.btn_export->click();
+    EXPECT_THAT(test::sheet_names(data_only), ElementsAre("Dati", "Info_chiave"));
+
+    scripted_.answer_file(path("chiave.key"));
+    focus_inside();
+    app_.btn_export->click();
+    EXPECT_THAT(scripted_.shown().back(), WasShown(DialogKind::Error, "Errore Salvataggio",
+                                                   "Il file scelto è il file chiave."));
+    EXPECT_TRUE(focus_forced_back());
+    std::ifstream in(path("chiave.key"));
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              kCountingKey);
+}
+
+TEST_F(KeyedPseudoAppTest, AChangeOfModeOrKeyHidesTheExportUntilTheNextTransform) {
+    load(patients());
+    app_.radio_keyed->click();
+    choose(key_file("chiave.key"));
+    transform();
+    ASSERT_FALSE(app_.btn_export->isHidden());
+    choose(key_file("altra.key"));
+    EXPECT_TRUE(app_.btn_export->isHidden());
+    transform();
+    ASSERT_FALSE(app_.btn_export->isHidden());
+    app_.radio_sequential->click();
+    EXPECT_TRUE(app_.btn_export->isHidden());
+
+    // Back in the sequential mode, its export is the one it always was.
+    transform();
+    EXPECT_EQ(app_.btn_export->text(), QStringLiteral("💾 Esporta Excel (Dati + Dizionario)"));
+    const std::string out = path("progressivo.xlsx");
+    scripted_.answer_file(out);
+    app_.btn_export->click();
+    EXPECT_THAT(test::sheet_names(out), ElementsAre("Dati", "Dizionario_code"));
+    EXPECT_EQ(app_.df->cell(0, 1), Cell("X1000Y"));
+}
+
+TEST_F(KeyedPseudoAppTest, AKeyThatBecameUnreadableFailsTheTransformAndChangesNothing) {
+    load(patients());
+    app_.radio_keyed->click();
+    choose(key_file("chiave.key"));
+    fs::remove(path("chiave.key"));
+    focus_inside();
+    transform();
+    EXPECT_THAT(scripted_.shown().back(),
+                WasShown(DialogKind::Error, "Errore",
+                         "Impossibile leggere la chiave.\nfile non trovato: chiave.key"));
+    EXPECT_TRUE(focus_forced_back());
+    EXPECT_EQ(app_.df->cell(0, 1), Cell("A"));
+    EXPECT_TRUE(app_.btn_export->isHidden());
 }
 
 }  // namespace

@@ -74,4 +74,15 @@ std::map<std::string, CellFormat> formats_by_cell(const std::filesystem::path& f
     return by_cell;
 }
 
+std::vector<std::string> sheet_names(const std::filesystem::path& file) {
+    const std::string workbook = part_of(file, "xl/workbook.xml");
+    std::vector<std::string> names;
+    for (std::size_t at = workbook.find("<sheet "); at != std::string::npos;
+         at = workbook.find("<sheet ", at + 1)) {
+        const std::size_t start = workbook.find("name=\"", at) + 6;
+        names.push_back(workbook.substr(start, workbook.find('"', start) - start));
+    }
+    return names;
+}
+
 }  // namespace rwd::test

@@ -10,6 +10,9 @@ namespace rwd::test {
 // The text of one part of a written package.
 std::string part_of(const std::filesystem::path& file, const std::string& name);
 
+// The names of a written workbook's sheets, in workbook order.
+std::vector<std::string> sheet_names(const std::filesystem::path& file);
+
 // What the styles part says about one cell format (an <xf> of cellXfs).
 struct CellFormat {
     std::string number_format;  // format code, "" for General
