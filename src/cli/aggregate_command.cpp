@@ -129,7 +129,9 @@ CommandAction setup(CLI::App& command) {
     command.add_option("--pdd-file", options->pdd_file,
                        "File di testo con la mappatura PDD, una riga \"DRUG_ID: VALORE\" per "
                        "farmaco (predefinita: \"DRUG_A: 0.5\" e \"DRUG_B: 1.0\")");
-    command.add_option("--out", options->out, "Cartella di lavoro .xlsx da scrivere")->required();
+    command.add_option("--out", options->out, "Cartella di lavoro .xlsx da scrivere")
+        ->required()
+        ->check(file_name());
     return [options] { return aggregate(*options); };
 }
 

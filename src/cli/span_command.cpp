@@ -24,7 +24,8 @@ CommandAction setup(CLI::App& command) {
     command
         .add_option("--out", options->out,
                     "Cartella di lavoro .xlsx da scrivere con la tabella dei periodi")
-        ->required();
+        ->required()
+        ->check(file_name());
     return [options] {
         // The load of the curve tool, up to its span table.
         Table agg_df;

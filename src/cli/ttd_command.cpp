@@ -21,8 +21,10 @@ struct TtdCommandOptions {
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<TtdCommandOptions>();
     add_ttd_options(command, options->run);
-    command.add_option("--out", options->out,
-                       "Cartella di lavoro .xlsx da scrivere con il foglio xKaplanM");
+    command
+        .add_option("--out", options->out,
+                    "Cartella di lavoro .xlsx da scrivere con il foglio xKaplanM")
+        ->check(file_name());
     return [options] {
         auto outcome = run_ttd_options(options->run);
         if (const int* exit_code = std::get_if<int>(&outcome))

@@ -177,10 +177,25 @@ TEST(RwdCommandLine, FailuresAreReportedWithExitOneAndLeaveNoFile) {
     EXPECT_EQ(left, (std::vector<std::string>{"cartella.xlsx", "testo.xlsx"}));
 }
 
+// An empty $OUT in a script must not pass for "no output wanted" or for a failed save.
 TEST(RwdCommandLine, AnEmptyOutputNameSaysThatNoNameWasGiven) {
-    const auto run = run_rwd({"sample", "--patients", "10", "--out", ""});
-    EXPECT_EQ(run.exit_code, 2);
-    EXPECT_THAT(run.err, HasSubstr("--out: non è stato indicato il nome del file"));
+    const std::vector<std::vector<std::string>> cases = {
+        {"sample", "--patients", "10", "--out", ""},
+        {"span", "a.xlsx", "--out", ""},
+        {"aggregate", "a.xlsx", "--group", "code", "--max", "sex", "--sum", "mg", "--out="},
+        {"ttd", "a.xlsx", "--gap", "0", "--close", "01-01-2026", "--out", ""},
+        {"km", "a.xlsx", "--gap", "0", "--close", "01-01-2026", "--out", ""},
+        {"adherence", "a.xlsx", "--out", ""},
+        {"adherence-measures", "a.xlsx", "--out", ""},
+        {"pseudo", "a.xlsx", "--out", ""},
+        {"keygen", "--out", ""},
+    };
+    for (const auto& arguments : cases) {
+        const auto run = run_rwd(arguments);
+        EXPECT_EQ(run.exit_code, 2) << ::testing::PrintToString(arguments);
+        EXPECT_THAT(run.err, HasSubstr("--out: non è stato indicato il nome del file"))
+            << ::testing::PrintToString(arguments);
+    }
 }
 
 // Files of this process and its children may not grow past `bytes` while it
