@@ -1,9 +1,10 @@
 # One-command set-up: every target installs what is missing, configures, builds, then acts.
 BUILD      := build
 BUILD_ASAN := build-asan
+BUILD_PKG  := build-release
 CMAKE_ARGS ?=
 
-.PHONY: all deps build run test bench test-asan format clean
+.PHONY: all deps build run test bench test-asan package format clean
 
 all: build
 
@@ -17,7 +18,7 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD)
 
 run: build
-	./$(BUILD)/src/suite/rwd_suite
+	./$(BUILD)/src/suite/rwd-suite
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
@@ -30,8 +31,15 @@ test-asan: deps
 	cmake --build $(BUILD_ASAN)
 	ctest --test-dir $(BUILD_ASAN) --output-on-failure -j2
 
+# The Debian package, from a Release build of the programs alone; the .deb lands here.
+package: deps
+	cmake -S . -B $(BUILD_PKG) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRWD_TESTS=OFF -DRWD_BENCH=OFF $(CMAKE_ARGS)
+	rm -f $(BUILD_PKG)/rwd-suite_*.deb
+	cmake --build $(BUILD_PKG) --target package
+	cp $(BUILD_PKG)/rwd-suite_*.deb .
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) build-nogui build-fuzz
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_PKG) build-nogui build-fuzz

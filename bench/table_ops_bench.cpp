@@ -1,5 +1,6 @@
 // Group-by, sort, join and date coercion on a million synthetic dispensing rows.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <random>
 #include <string>
@@ -17,8 +18,7 @@ constexpr std::size_t kRows = 1'000'000;
 constexpr int kPatients = 100'000;
 
 std::string patient(int n) {
-    std::string code = std::to_string(n);
-    return "P" + std::string(6 - code.size(), '0') + code;
+    return fmt::format("P{:06}", n);
 }
 
 // code (text), dos (date-time), drug_id (text), mg (integer), pdd (real, some missing).

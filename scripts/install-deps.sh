@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format
   fonts-dejavu-core fonts-liberation fonts-noto-color-emoji xvfb xauth imagemagick
+  dpkg-dev desktop-file-utils
 )
 
 missing=()

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     // Subcommands copy the help flag as it is when they are added.
     app.set_help_flag("-h,--help", "Mostra questo aiuto ed esce");
+    app.set_version_flag("--version", "rwd " RWD_VERSION, "Mostra la versione ed esce");
 
     rwd::CommandAction action;
     for (const rwd::Command& command : rwd::registered_commands()) {

@@ -1,5 +1,7 @@
 #include "curve/enrollment_chart.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -143,7 +145,7 @@ EnrollmentChart enrollment_chart(const Table& df, const Table& agg_df, std::int6
             const std::int64_t gap = floor_days_between(dates[j], dates[j + 1]);
             if (gap > threshold) {
                 chart.gap_marks.push_back({x, end + kCrossAboveEnd, end + kExcessAboveEnd,
-                                           "+" + std::to_string(gap - threshold)});
+                                           fmt::format("+{}", gap - threshold)});
             }
         }
 

@@ -1,5 +1,7 @@
 #include "prep/pseudonymisation.h"
 
+#include <fmt/format.h>
+
 #include <map>
 #include <utility>
 #include <vector>
@@ -21,13 +23,13 @@ std::string progressive_number(std::int64_t start, std::size_t i) {
     const std::uint64_t below_zero = 0 - static_cast<std::uint64_t>(start);
     if (step >= below_zero)
         return std::to_string(step - below_zero);
-    return "-" + std::to_string(below_zero - step);
+    return fmt::format("-{}", below_zero - step);
 }
 
 }  // namespace
 
 std::string progressive_code(std::int64_t start, std::size_t i) {
-    return "X" + progressive_number(start, i) + "Y";
+    return fmt::format("X{}Y", progressive_number(start, i));
 }
 
 bool has_code_column(const Table& table) {

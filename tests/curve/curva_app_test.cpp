@@ -1,5 +1,6 @@
 #include "curve/curva_app.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -418,7 +419,7 @@ TEST_F(CurvaAppTest, OverlappingGapMarksWaitForAZoom) {
     // 400 patients with the same 60-day gap: their marks would pile up side by side.
     std::vector<std::vector<Cell>> rows;
     for (int p = 0; p < 400; ++p) {
-        const std::string code = "Q" + std::to_string(1000 + p);
+        const std::string code = fmt::format("Q{}", 1000 + p);
         rows.push_back({code, day(2024, 1, 1)});
         rows.push_back({code, day(2024, 3, 1)});
     }

@@ -1,5 +1,6 @@
 #include "prep/pseudo_app.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -253,7 +254,7 @@ TEST_F(PseudoAppTest, TheWindowWidensToShowEveryPreviewColumn) {
     std::vector<Cell> names{"code"};
     std::vector<Cell> row{"A"};
     for (int c = 1; c < 12; ++c) {
-        names.push_back("colonna_" + std::to_string(c));
+        names.push_back(fmt::format("colonna_{}", c));
         row.push_back(c);
     }
     const std::string wide = path("larga.xlsx");

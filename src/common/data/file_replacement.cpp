@@ -103,7 +103,7 @@ std::string create_temporary_next_to(const fs::path& target, const std::string& 
         for (int i = 0; i < 6; ++i)
             suffix += kLetters[random() % (sizeof(kLetters) - 1)];
         const fs::path temporary =
-            target.parent_path() / ("." + target.filename().string() + ".tmp" + suffix);
+            target.parent_path() / fmt::format(".{}.tmp{}", target.filename().string(), suffix);
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
             ::close(fd);

@@ -1,5 +1,6 @@
 #include "common/ui/chart_area.h"
 
+#include <fmt/format.h>
 #include <QActionGroup>
 #include <QFile>
 #include <QTemporaryFile>
@@ -50,10 +51,10 @@ bool write_replacing(const std::string& path, const std::function<bool(const QSt
     namespace fs = std::filesystem;
     const fs::path target(path);
     const QString target_name = QString::fromStdString(path);
-    QTemporaryFile temp(
-        QString::fromStdString((target.parent_path() / ("." + target.stem().string() + ".XXXXXX" +
-                                                        target.extension().string()))
-                                   .string()));
+    QTemporaryFile temp(QString::fromStdString(
+        (target.parent_path() /
+         fmt::format(".{}.XXXXXX{}", target.stem().string(), target.extension().string()))
+            .string()));
     if (!temp.open())
         return false;
     temp.close();

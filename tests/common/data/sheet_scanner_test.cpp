@@ -1,5 +1,6 @@
 #include "common/data/xlsx/sheet_scanner.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +16,7 @@ class TraceSink : public SheetSink {
   public:
     std::string trace;
 
-    void row_start(std::uint32_t row) override { trace += "[" + std::to_string(row + 1) + " "; }
+    void row_start(std::uint32_t row) override { trace += fmt::format("[{} ", row + 1); }
     void cell(const ScannedCell& c) override {
         static constexpr const char* kTypes[] = {"n", "s", "is", "str", "b", "e", "d"};
         trace += cell_reference(c.row, c.column) + " " + kTypes[static_cast<int>(c.type)] + " s" +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,11 +20,11 @@ class PartError : public std::runtime_error {
 inline std::string quoted(std::string_view text) {
     constexpr std::size_t kShown = 40;
     if (text.size() <= kShown)
-        return "'" + std::string(text) + "'";
+        return fmt::format("'{}'", text);
     std::size_t cut = kShown;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
         --cut;
-    return "'" + std::string(text.substr(0, cut)) + "...'";
+    return fmt::format("'{}...'", text.substr(0, cut));
 }
 
 }  // namespace rwd::xlsx
