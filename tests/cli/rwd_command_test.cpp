@@ -182,7 +182,7 @@ TEST(RwdCommandLine, AnEmptyOutputNameSaysThatNoNameWasGiven) {
     const std::vector<std::vector<std::string>> cases = {
         {"sample", "--patients", "10", "--out", ""},
         {"span", "a.xlsx", "--out", ""},
-        {"aggregate", "a.xlsx", "--group", "code", "--max", "sex", "--sum", "mg", "--out="},
+        {"aggregate", "a.xlsx", "--group", "code", "--max", "sex", "--sum", "mg", "--out", ""},
         {"ttd", "a.xlsx", "--gap", "0", "--close", "01-01-2026", "--out", ""},
         {"km", "a.xlsx", "--gap", "0", "--close", "01-01-2026", "--out", ""},
         {"adherence", "a.xlsx", "--out", ""},
