@@ -1,5 +1,6 @@
 #include "prep/keyed_pseudonymisation.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -116,7 +117,7 @@ TEST(KeyedPseudonyms, ACollisionNamesBothFormsAndLeavesTheTableAlone) {
     // Sixteen one-digit pseudonyms cannot hold seventeen codes.
     std::vector<Cell> codes;
     for (int i = 0; i < 17; ++i)
-        codes.push_back("C" + std::to_string(i));
+        codes.push_back(fmt::format("C{}", i));
     Table table = codes_of(codes);
     const Rows before = describe(table);
     try {
