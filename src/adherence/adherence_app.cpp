@@ -20,6 +20,7 @@
 #include "common/ui/chart_area.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
+#include "common/ui/qt_text.h"
 #include "common/ui/theme.h"
 #include "curve/closing_date.h"
 #include "curve/date_dialog.h"
@@ -32,17 +33,9 @@ constexpr int kFileWrapPixels = 200;
 constexpr double kFigureWidthInches = 10;
 constexpr double kFigureHeightInches = 8;
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 QPushButton* add_button(QVBoxLayout* column, const QString& text, ColorRole role,
                         ButtonLook look = ButtonLook::Solid) {
-    auto* button = new QPushButton(text);
-    style_button(button, role, look);
-    button->setFixedWidth(width_in_chars(button, kButtonChars));
-    column->addWidget(button, 0, Qt::AlignHCenter);
-    return button;
+    return add_column_button(column, text, role, kButtonChars, look);
 }
 
 }  // namespace
@@ -135,7 +128,7 @@ void AdherenceApp::load_file_from_path(const std::string& path) {
     try {
         const BusyCursor busy;
         df_ = read_workbook(path);
-        lbl_file->setText(q("File: " + base_name(path)));
+        lbl_file->setText(qt_text("File: " + base_name(path)));
         check_adherence_columns(*df_);
         process_data();
     } catch (const std::exception& e) {
@@ -148,7 +141,7 @@ void AdherenceApp::process_data() {
     // results, stats text and chart as they were.
     AdherenceSummary summary = summarise_adherence(*df_);
     result_df_ = std::move(summary.result_df);
-    lbl_stats->setText(q(stats_text(summary)));
+    lbl_stats->setText(qt_text(stats_text(summary)));
     draw_plot(summary.global_means);
 }
 
@@ -215,7 +208,7 @@ void AdherenceApp::compute_from_dispensings() {
             throw;
         }
         measures_file_ = base_name(*path);
-        lbl_file->setText(q(measures_file_label(measures_file_, excluded_rows(computed))));
+        lbl_file->setText(qt_text(measures_file_label(measures_file_, excluded_rows(computed))));
         measures_ = std::move(computed);
     } catch (const std::exception& e) {
         dialogs().error(root, std::string(kAdherenceErrorTitle), measures_error_text(e.what()));

@@ -13,14 +13,11 @@
 #include "cohort/pie_chart_view.h"
 #include "common/data/table_text.h"
 #include "common/ui/chart_area.h"
+#include "common/ui/qt_text.h"
 #include "common/ui/theme.h"
 
 namespace rwd {
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 constexpr int kSpaceAboveHeading = 12;
 constexpr double kPieWidthIn = 4.0;
@@ -36,7 +33,7 @@ QGroupBox* titled_frame(const char* title, ColorRole role, QWidget* parent) {
 }
 
 QLabel* key_figure_label(const KeyFigureLine& line, QWidget* parent) {
-    auto* label = new QLabel(q(line.text), parent);
+    auto* label = new QLabel(qt_text(line.text), parent);
     switch (line.style) {
         case KeyFigureStyle::Heading:
             label->setFont(theme_font(FontFamily::Helvetica, 11, true));
@@ -90,7 +87,7 @@ QWidget* yearly_table_frame(const std::optional<Table>& df_casi_annuali, QWidget
     QGroupBox* frame = titled_frame("Dati Annuali (Tabella)", ColorRole::None, parent);
     auto* layout = new QVBoxLayout(frame);
     if (df_casi_annuali && df_casi_annuali->row_count() > 0) {
-        auto* text = new QPlainTextEdit(q(table_text(*df_casi_annuali)), frame);
+        auto* text = new QPlainTextEdit(qt_text(table_text(*df_casi_annuali)), frame);
         text->setFont(theme_font(FontFamily::Consolas, 9));
         text->setLineWrapMode(QPlainTextEdit::NoWrap);
         style_round_scroll_bars(text);
@@ -157,7 +154,7 @@ void CohortApp::genera_grafico_casistica_annuale(const std::optional<Table>& df_
     QSharedPointer<QCPAxisTickerText> ticker(new QCPAxisTickerText);
     for (std::size_t i = 0; i < bars->years.size(); ++i) {
         keys.push_back(static_cast<double>(i));
-        ticker->addTick(keys.back(), q(bars->years[i]));
+        ticker->addTick(keys.back(), qt_text(bars->years[i]));
     }
     const auto bar_set = [&](const char* name, const char* colour,
                              const std::vector<double>& values) {
@@ -178,7 +175,7 @@ void CohortApp::genera_grafico_casistica_annuale(const std::optional<Table>& df_
         total->setObjectName(QStringLiteral("totale"));
         total->position->setCoords(keys[static_cast<int>(i)], bars->stack_tops[i]);
         total->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-        total->setText(q(bars->totals[i]));
+        total->setText(qt_text(bars->totals[i]));
         total->setFont(theme_font(FontFamily::Helvetica, 8));
     }
 

@@ -9,14 +9,11 @@
 #include <QPieSlice>
 #include <cmath>
 
+#include "common/ui/qt_text.h"
 #include "common/ui/theme.h"
 
 namespace rwd {
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 constexpr qreal kPieSize = 0.62;
 
@@ -24,7 +21,7 @@ constexpr qreal kPieSize = 0.62;
 
 QWidget* pie_chart_view(const PieChart& pie, double width_in, double height_in, QWidget* parent) {
     auto* chart = new QChart();
-    chart->setTitle(q(pie.title));
+    chart->setTitle(qt_text(pie.title));
     chart->setTitleFont(theme_font(FontFamily::Helvetica, 11, true));
     chart->setTitleBrush(Qt::black);
     chart->setBackgroundBrush(Qt::white);
@@ -44,8 +41,8 @@ QWidget* pie_chart_view(const PieChart& pie, double width_in, double height_in, 
         series->setPieSize(kPieSize);
     }
     for (const PieWedge& w : pie.wedges) {
-        QPieSlice* slice = wedges->append(q(w.label), w.value);
-        slice->setBrush(QColor(q(w.colour)));
+        QPieSlice* slice = wedges->append(qt_text(w.label), w.value);
+        slice->setBrush(QColor(qt_text(w.colour)));
         slice->setPen(QPen(Qt::white, 1));
         slice->setLabelVisible(true);
         slice->setLabelPosition(QPieSlice::LabelOutside);
@@ -53,7 +50,7 @@ QWidget* pie_chart_view(const PieChart& pie, double width_in, double height_in, 
         slice->setLabelFont(theme_font(FontFamily::Helvetica, 9));
         slice->setLabelBrush(Qt::black);
 
-        QPieSlice* share = shares->append(q(w.text), w.value);
+        QPieSlice* share = shares->append(qt_text(w.text), w.value);
         share->setBrush(Qt::transparent);
         share->setPen(Qt::NoPen);
         share->setLabelVisible(true);

@@ -16,6 +16,7 @@
 #include "common/ui/chart_area.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
+#include "common/ui/qt_text.h"
 #include "common/ui/theme.h"
 #include "curve/chart_ticks.h"
 #include "curve/closing_date.h"
@@ -37,16 +38,8 @@ constexpr int kInfoWrapPixels = 180;
 constexpr double kFigureWidthInches = 10;
 constexpr double kFigureHeightInches = 8;
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 QPushButton* add_button(QVBoxLayout* column, const QString& text, ColorRole role) {
-    auto* button = new QPushButton(text);
-    style_button(button, role, ButtonLook::Solid);
-    button->setFixedWidth(width_in_chars(button, kButtonChars));
-    column->addWidget(button, 0, Qt::AlignHCenter);
-    return button;
+    return add_column_button(column, text, role, kButtonChars);
 }
 
 QLabel* add_heading(QVBoxLayout* column, const QString& text, int points) {
@@ -144,7 +137,7 @@ void CurvaApp::load_file_from_path(const std::string& path) {
         const BusyCursor busy;
         df_ = read_workbook(path);
         convert_dos_strict(*df_);
-        lbl_info->setText(q("File caricato:\n" + base_name(path)));
+        lbl_info->setText(qt_text("File caricato:\n" + base_name(path)));
         process_data();
         agg_file_ = path;
         draw_plot();
@@ -166,7 +159,7 @@ void CurvaApp::draw_plot() {
     // Computed whole before anything on screen changes: a chart that cannot be drawn
     // leaves the previous one as it was.
     EnrollmentChart chart = enrollment_chart(*df_, *agg_df_, threshold_);
-    lbl_projection->setText(q(chart.projection));
+    lbl_projection->setText(qt_text(chart.projection));
     delete cursor_;
     show_enrollment_chart(*fig, chart);
     cursor_ = new SegmentHover(fig, std::move(chart.hover));

@@ -13,6 +13,7 @@
 #include "common/ui/chart_area.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
+#include "common/ui/qt_text.h"
 #include "common/ui/theme.h"
 #include "curve/km_export.h"
 #include "curve/km_plot.h"
@@ -24,10 +25,6 @@ namespace {
 constexpr double kFigureWidthInches = 9;
 constexpr double kFigureHeightInches = 5;
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 }  // namespace
 
 KaplanMeierWindow::KaplanMeierWindow(QWidget* owner, Table df_calc, TtdRunSource source)
@@ -35,15 +32,15 @@ KaplanMeierWindow::KaplanMeierWindow(QWidget* owner, Table df_calc, TtdRunSource
       df_calc_(std::move(df_calc)),
       source_(std::move(source)),
       km_(kaplan_meier(df_calc_)) {
-    setWindowTitle(q(km_title(source_.inputs.gapTTD)));
+    setWindowTitle(qt_text(km_title(source_.inputs.gapTTD)));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1000, 950);
     auto* layout = new QVBoxLayout(this);
 
-    counts_label = new QLabel(q(km_counts_line(km_)));
+    counts_label = new QLabel(qt_text(km_counts_line(km_)));
     counts_label->setFont(theme_font(FontFamily::Helvetica, 12, true));
     layout->addWidget(counts_label, 0, Qt::AlignHCenter);
-    median_label = new QLabel(q(km_median_line(km_.median)));
+    median_label = new QLabel(qt_text(km_median_line(km_.median)));
     median_label->setFont(theme_font(FontFamily::Helvetica, 12, true));
     set_role(median_label, ColorRole::Info);
     layout->addWidget(median_label, 0, Qt::AlignHCenter);
@@ -100,7 +97,7 @@ void KaplanMeierWindow::show_sweep() {
     sweep_view->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
-            auto* item = new QTableWidgetItem(q(rows[r][c]));
+            auto* item = new QTableWidgetItem(qt_text(rows[r][c]));
             item->setTextAlignment(Qt::AlignCenter);
             sweep_view->setItem(r, c, item);
         }

@@ -19,6 +19,7 @@
 #include "common/data/workbook_writer.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
+#include "common/ui/qt_text.h"
 #include "common/ui/theme.h"
 #include "prep/aggregation.h"
 #include "prep/aggregator_texts.h"
@@ -29,10 +30,6 @@ namespace {
 
 constexpr int kSelectionHeight = 200;
 constexpr int kPreviewChars = 80;
-
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string s(const QString& text) {
     return text.toStdString();
@@ -51,7 +48,7 @@ void fill_frame(QGroupBox* frame, ColorRole role, const Table& table,
     auto* layout = static_cast<QVBoxLayout*>(frame->layout());
     for (std::size_t c = 0; c < table.column_count(); ++c) {
         const std::string name = table.name_text(c);
-        auto* box = new QCheckBox(q(name));
+        auto* box = new QCheckBox(qt_text(name));
         set_role(box, role);
         // Before the stretch that keeps the boxes at the top.
         layout->insertWidget(layout->count() - 1, box);
@@ -206,22 +203,22 @@ void ExcelGrouperApp::load_excel() {
 }
 
 void ExcelGrouperApp::show_loaded(const std::string& path) {
-    file_label->setText(q("File caricato: " + base_name(path)));
+    file_label->setText(qt_text("File caricato: " + base_name(path)));
     set_role(file_label, ColorRole::Success);
     set_sum_values();
     rebuild_check_boxes();
-    text_preview->setPlainText(q(raw_preview_text(*df)));
+    text_preview->setPlainText(qt_text(raw_preview_text(*df)));
 }
 
 void ExcelGrouperApp::set_sum_values() {
     const std::string choice = sum_choice();
     sum_var->clear();
     for (std::size_t c = 0; c < df->column_count(); ++c)
-        sum_var->addItem(q(df->name_text(c)));
+        sum_var->addItem(qt_text(df->name_text(c)));
     // A choice that names no column of the new table stays shown, as the
     // placeholder, until the user picks another.
-    sum_var->setCurrentIndex(choice.empty() ? -1 : sum_var->findText(q(choice)));
-    sum_var->setPlaceholderText(q(choice));
+    sum_var->setCurrentIndex(choice.empty() ? -1 : sum_var->findText(qt_text(choice)));
+    sum_var->setPlaceholderText(qt_text(choice));
 }
 
 void ExcelGrouperApp::rebuild_check_boxes() {
@@ -280,7 +277,7 @@ void ExcelGrouperApp::run(const AggregationParams& params) {
         BusyCursor busy;
         result = finish_result(grouped->table);
     }
-    text_preview->setPlainText(q(result_preview_text(result)));
+    text_preview->setPlainText(qt_text(result_preview_text(result)));
 
     const std::optional<std::string> path = dialogs().save_file(
         root, std::string(kSaveDialogTitle), {{"Excel files", "*.xlsx"}}, ".xlsx");

@@ -20,6 +20,7 @@
 #include "common/data/workbook_reader.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
+#include "common/ui/qt_text.h"
 #include "common/ui/theme.h"
 #include "prep/key_file.h"
 #include "prep/keyed_pseudonymisation.h"
@@ -33,10 +34,6 @@ namespace {
 constexpr std::size_t kLoadedPreviewRows = 5;
 constexpr std::size_t kTransformedPreviewRows = 10;
 constexpr int kPreviewRowsHigh = 8;
-
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::vector<FileFilter> key_filters() {
     return {{"File chiave", "*.key"}, {"Tutti i file", "*"}};
@@ -74,7 +71,7 @@ PseudoApp::PseudoApp(QWidget* root) : QObject(root), root(root) {
     build_preview();
     layout->addWidget(preview_tree, 1);
 
-    btn_export = new QPushButton(q(kExportBothText));
+    btn_export = new QPushButton(qt_text(kExportBothText));
     style_button(btn_export, ColorRole::Warning, ButtonLook::Solid);
     btn_export->setFixedWidth(width_in_chars(btn_export, 40));
     connect(btn_export, &QPushButton::clicked, this, guarded_slot([this] { export_file(); }));
@@ -111,7 +108,7 @@ void PseudoApp::build_param_frame() {
     lbl_start = new QLabel(QStringLiteral("Numero progressivo iniziale:"));
     set_role(lbl_start, ColorRole::Info);
     row->addWidget(lbl_start);
-    entry_start = new QLineEdit(q(kDefaultStart));
+    entry_start = new QLineEdit(qt_text(kDefaultStart));
     entry_start->setFixedWidth(width_in_chars(entry_start, 15));
     row->addWidget(entry_start);
     row->addWidget(build_key_frame());
@@ -130,7 +127,7 @@ QWidget* PseudoApp::build_key_frame() {
     auto* label = new QLabel(QStringLiteral("Chiave:"));
     set_role(label, ColorRole::Info);
     row->addWidget(label);
-    lbl_key = new QLabel(q(kNoKeyLabel));
+    lbl_key = new QLabel(qt_text(kNoKeyLabel));
     set_inverse_role(lbl_key, ColorRole::Light);
     row->addWidget(lbl_key);
     btn_choose_key = new QPushButton(QStringLiteral("🔑 Scegli chiave…"));
@@ -162,7 +159,7 @@ void PseudoApp::show_mode() {
 void PseudoApp::take_key(const std::string& path, const std::string& fingerprint) {
     key_path = path;
     key_fp = fingerprint;
-    lbl_key->setText(q(key_label_text(base_name(path), fingerprint)));
+    lbl_key->setText(qt_text(key_label_text(base_name(path), fingerprint)));
     btn_export->hide();
 }
 
@@ -205,7 +202,7 @@ void PseudoApp::create_key() {
 
 void PseudoApp::update_export_text() {
     const bool data_only = df_key_info && !chk_dictionary->isChecked();
-    btn_export->setText(q(data_only ? kExportDataOnlyText : kExportBothText));
+    btn_export->setText(qt_text(data_only ? kExportDataOnlyText : kExportBothText));
 }
 
 void PseudoApp::build_preview() {
@@ -234,7 +231,7 @@ void PseudoApp::load_file() {
             loaded = read_workbook(*path);
         }
         df = std::move(loaded);
-        lbl_file->setText(q(base_name(*path)));
+        lbl_file->setText(qt_text(base_name(*path)));
         show_preview(head(*df, kLoadedPreviewRows));
         btn_process->show();
         btn_export->hide();
@@ -250,14 +247,14 @@ void PseudoApp::show_preview(const Table& table) {
     preview_tree->setColumnCount(static_cast<int>(preview.headings.size()));
     QStringList headings;
     for (const std::string& heading : preview.headings)
-        headings << q(heading);
+        headings << qt_text(heading);
     preview_tree->setHeaderLabels(headings);
     preview_tree->setHeaderHidden(false);
     QList<QTreeWidgetItem*> items;
     for (const auto& row : preview.rows) {
         QStringList cells;
         for (const std::string& cell : row)
-            cells << q(cell);
+            cells << qt_text(cell);
         items << new QTreeWidgetItem(cells);
     }
     preview_tree->addTopLevelItems(items);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QVBoxLayout>
 #include <array>
 
 namespace rwd {
@@ -274,6 +275,15 @@ QFont theme_font(FontFamily family, int points, bool bold, bool italic) {
 
 int width_in_chars(const QWidget* widget, int chars) {
     return widget->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 16;
+}
+
+QPushButton* add_column_button(QVBoxLayout* column, const QString& text, ColorRole role, int chars,
+                               ButtonLook look) {
+    auto* button = new QPushButton(text);
+    style_button(button, role, look);
+    button->setFixedWidth(width_in_chars(button, chars));
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    return button;
 }
 
 }  // namespace rwd

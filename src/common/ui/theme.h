@@ -9,6 +9,8 @@ class QApplication;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QString;
+class QVBoxLayout;
 class QWidget;
 
 namespace rwd {
@@ -51,5 +53,9 @@ QFont theme_font(FontFamily family, int points, bool bold = false, bool italic =
 
 // Width of `chars` average characters of the widget's font, as entries and buttons are sized.
 int width_in_chars(const QWidget* widget, int chars);
+
+// A button `chars` characters wide, centred in a tool panel's column.
+QPushButton* add_column_button(QVBoxLayout* column, const QString& text, ColorRole role, int chars,
+                               ButtonLook look = ButtonLook::Solid);
 
 }  // namespace rwd
