@@ -1,6 +1,6 @@
 // Feeds untrusted bytes to the worksheet reader. The first byte picks the entry:
 //   0: worksheet bytes in any encoding through the transcoder to the scanner,
-//      whole and in chunks, which must agree;
+//      whole, in chunks and cut in blocks read on several threads, which must agree;
 //   1: a whole .xlsx file held in memory;
 //   2: parts of a workbook (sheet, shared strings, styles, workbook, its
 //      relationships) separated by "\0\1", zipped here;
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/data/error.h"
+#include "common/data/xlsx/block_scan.h"
 #include "common/data/xlsx/first_sheet_reader.h"
 #include "common/data/xlsx/part_error.h"
 #include "common/data/xlsx/sheet_scanner.h"
@@ -98,6 +99,47 @@ std::string scan(std::string_view xml, std::size_t chunk, bool date1904) {
         const rwd::Table table = builder.finish();
         check(table.column_count() <= rwd::xlsx::kMaxColumns, "table too wide");
         return sink.trace;
+    } catch (const rwd::xlsx::PartError& e) {
+        return "!" + std::string(e.what());
+    }
+}
+
+// The table built from a sheet, each cell as its kind and value, or the
+// failure's text prefixed by "!": read alone, or with its rows cut in blocks
+// of `block_bytes` read on two threads.
+std::string table_read(std::string_view xml, std::size_t block_bytes) {
+    static auto pool = std::make_shared<rwd::StringPool>();
+    if (pool->size() > 100'000)
+        pool = std::make_shared<rwd::StringPool>();
+    rwd::xlsx::SharedStrings strings;
+    strings.ids = {pool->intern("a"), rwd::xlsx::SharedStrings::kEmptyText};
+    const std::vector<bool> date_styles = {false, true};
+    const rwd::xlsx::CellDecoding decoding{&strings, &date_styles, false};
+    rwd::xlsx::TableBuilder builder(pool, decoding);
+    rwd::xlsx::SheetScanner scanner(builder);
+    try {
+        if (block_bytes == 0) {
+            scanner.feed(xml);
+        } else {
+            rwd::xlsx::BlockScan blocks(scanner, builder, decoding, 2, block_bytes);
+            for (std::size_t i = 0; i < xml.size(); i += 64)
+                blocks.feed(xml.substr(i, 64));
+            blocks.finish();
+        }
+        scanner.finish();
+        const rwd::Table table = builder.finish();
+        std::string out;
+        for (std::size_t c = 0; c < table.column_count(); ++c) {
+            out += table.name_text(c) + ":";
+            for (std::size_t r = 0; r < table.row_count(); ++r) {
+                const rwd::Column& column = table.column(c);
+                out += " " + std::to_string(static_cast<int>(column.kind(r))) + "/" +
+                       (column.kind(r) == rwd::Kind::Text ? std::string(column.text(r))
+                                                          : std::to_string(column.payload(r)));
+            }
+            out += "\n";
+        }
+        return out;
     } catch (const rwd::xlsx::PartError& e) {
         return "!" + std::string(e.what());
     }
@@ -220,6 +262,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string whole = scan(rest, rest.size() + 1, data[1] & 1);
             const std::size_t chunk = 1 + data[1] % 61;
             check(scan(rest, chunk, data[1] & 1) == whole, "chunked scan differs from whole scan");
+            check(table_read(rest, 0) == table_read(rest, std::size_t{32} << (data[1] % 6)),
+                  "a read in blocks differs from a read alone");
             break;
         }
         case 1:

@@ -19,4 +19,5 @@ target_link_libraries(cli_tests PRIVATE rwd_cli_lib rwd_prep_logic rwd_suite_log
 target_compile_definitions(cli_tests PRIVATE RWD_BINARY="$<TARGET_FILE:rwd>")
 add_dependencies(cli_tests rwd)
 rwd_warnings(cli_tests)
+rwd_precompile(cli_tests <gtest/gtest.h> <gmock/gmock.h> <filesystem> <nlohmann/json.hpp>)
 gtest_discover_tests(cli_tests DISCOVERY_TIMEOUT 60)

@@ -96,6 +96,12 @@ TEST(NumberLiteral, IntegerLiteralsAreOnlyPlainDigitsWithin64Bits) {
         {"1e3", std::nullopt},
         {"", std::nullopt},
         {"12a", std::nullopt},
+        {"-", std::nullopt},
+        {"--1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"999999999999999999", 999'999'999'999'999'999},
+        {"-999999999999999999", -999'999'999'999'999'999},
+        {"0000000000000000000000012", 12},
     };
     for (const auto& c : cases)
         EXPECT_EQ(try_integer_literal(c.text), c.value) << c.text;

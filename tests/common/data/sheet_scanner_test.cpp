@@ -145,6 +145,48 @@ TEST(SheetScanner, RefusesBadXmlAndImpossibleCellsWithADescription) {
     }
 }
 
+// Cells in the default namespace take a short path; the same cells with a prefix
+// take the general one. Both must read every form, and refuse every fault, alike.
+TEST(SheetScanner, ReadsCommonCellsAsTheGeneralPathDoes) {
+    const char* const cells[] = {
+        R"(<{p}c r="A1" s="2" t="s"><{p}v>3</{p}v></{p}c>)",
+        R"(<{p}c r="B1"/><{p}c r="C1"></{p}c><{p}c/>)",
+        R"(<{p}c t="inlineStr"><{p}is><{p}t>abc</{p}t></{p}is></{p}c>)",
+        R"(<{p}c t="inlineStr"><{p}v>9</{p}v></{p}c><{p}c t="n"><{p}is><{p}t>x</{p}t></{p}is></{p}c>)",
+        R"(<{p}c t="str"><{p}v>a&amp;b</{p}v></{p}c><{p}c t="str"><{p}v>a)"
+        "\r\n"
+        R"(b</{p}v></{p}c>)",
+        R"(<{p}c r="A&#49;"><{p}v>1</{p}v></{p}c><{p}c  r="B1" ><{p}v> 7 </{p}v></{p}c>)",
+        R"(<{p}c r='A1'><{p}v>1</{p}v></{p}c><{p}c cm="1" r="B1"><{p}v>2</{p}v></{p}c>)",
+        R"(<{p}c r="A1"><{p}f>1+1</{p}f><{p}v>2</{p}v></{p}c><{p}c t="str"><{p}v></{p}v></{p}c>)",
+        R"(<{p}c><{p}v>é</{p}v></{p}c><{p}c><{p}v>1</{p}v> </{p}c>)",
+        R"(<{p}c t="inlineStr"><{p}is><{p}t xml:space="preserve"> a </{p}t></{p}is></{p}c>)",
+        R"(<{p}c t="inlineStr"><{p}is><{p}t>a</{p}t><{p}t>b</{p}t></{p}is></{p}c>)",
+        R"(<{p}c><{p}v>1</{p}v><{p}v>2</{p}v></{p}c><{p}c><{p}v>1<!---->2</{p}v></{p}c>)",
+        R"(<{p}c r="B1"/><{p}c r="A1"/>)",
+        R"(<{p}c t="x"><{p}v>1</{p}v></{p}c>)",
+        R"(<{p}c s="1.5"/>)",
+        R"(<{p}c r="1A"/>)",
+        "<{p}c><{p}v>\xC3</{p}v></{p}c>",
+        R"(<{p}c t=""><{p}v>1</{p}v></{p}c><{p}c s="" r=""/>)",
+    };
+    const auto outcome = [](std::string_view form, std::string_view prefix) {
+        std::string xml = fmt::format(
+            "<{{p}}worksheet><{{p}}sheetData><{{p}}row>{}</{{p}}row>"
+            "</{{p}}sheetData></{{p}}worksheet>",
+            form);
+        for (std::size_t at = xml.find("{p}"); at != std::string::npos; at = xml.find("{p}", at))
+            xml.replace(at, 3, prefix);
+        try {
+            return scan(xml);
+        } catch (const PartError& e) {
+            return "!" + std::string(e.what());
+        }
+    };
+    for (const char* form : cells)
+        EXPECT_EQ(outcome(form, ""), outcome(form, "x:")) << form;
+}
+
 TEST(SheetScanner, BoundsTheMemoryOfOneTagOrValue) {
     const std::string long_tag = "<worksheet a=\"" + std::string(2 << 20, 'x') + "\"/>";
     EXPECT_THROW(scan_in_chunks(long_tag, 64 * 1024), PartError);

@@ -231,22 +231,26 @@ TEST(WorkbookReader, ReadsStrictNamespacesAndPrefixesEverywhere) {
 }
 
 // Big enough for inflating to run on a second thread; varied enough not to look like a zip bomb.
+// Rows numbered or not: a big sheet is read on several threads, or in order.
 TEST(WorkbookReader, ReadsABigSheetWholeAndInOrder) {
-    WorkbookSpec spec;
-    spec.sheet_data =
-        row(R"(<c t="inlineStr"><is><t>n</t></is></c><c t="inlineStr"><is><t>code</t></is></c>)");
-    constexpr int kRows = 90'000;
-    for (int r = 0; r < kRows; ++r) {
-        spec.sheet_data += "<row><c><v>" + std::to_string(r) +
-                           "</v></c><c t=\"inlineStr\"><is><t>P" +
-                           std::to_string(r * 7919 % 100'003) + "</t></is></c></row>";
-    }
-    ASSERT_GT(spec.sheet_data.size(), 5u << 20);
-    const Table table = read_parts(workbook_parts(spec));
-    ASSERT_EQ(table.row_count(), static_cast<std::size_t>(kRows));
-    for (int r = 0; r < kRows; r += 997) {
-        ASSERT_EQ(table.view(r, 0).integer, r);
-        ASSERT_EQ(table.view(r, 1).text, "P" + std::to_string(r * 7919 % 100'003));
+    for (const bool numbered : {false, true}) {
+        WorkbookSpec spec;
+        spec.sheet_data = row(
+            R"(<c t="inlineStr"><is><t>n</t></is></c><c t="inlineStr"><is><t>code</t></is></c>)");
+        constexpr int kRows = 90'000;
+        for (int r = 0; r < kRows; ++r) {
+            spec.sheet_data += (numbered ? "<row r=\"" + std::to_string(r + 2) + "\">" : "<row>") +
+                               "<c><v>" + std::to_string(r) +
+                               "</v></c><c t=\"inlineStr\"><is><t>P" +
+                               std::to_string(r * 7919 % 100'003) + "</t></is></c></row>";
+        }
+        ASSERT_GT(spec.sheet_data.size(), 5u << 20);
+        const Table table = read_parts(workbook_parts(spec));
+        ASSERT_EQ(table.row_count(), static_cast<std::size_t>(kRows));
+        for (int r = 0; r < kRows; r += 997) {
+            ASSERT_EQ(table.view(r, 0).integer, r);
+            ASSERT_EQ(table.view(r, 1).text, "P" + std::to_string(r * 7919 % 100'003));
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #include "common/data/xlsx/first_sheet_reader.h"
 
-#include "common/data/xlsx/chunk_queue.h"
+#include "common/data/xlsx/block_scan.h"
 #include "common/data/xlsx/part_error.h"
 #include "common/data/xlsx/shared_strings_reader.h"
 #include "common/data/xlsx/sheet_scanner.h"
@@ -12,7 +12,7 @@
 namespace rwd::xlsx {
 namespace {
 
-constexpr std::uint64_t kPipelineBytes = 4 << 20;
+constexpr std::uint64_t kBlockScanBytes = 4 << 20;
 
 }  // namespace
 
@@ -26,23 +26,25 @@ Table read_first_sheet(const ZipArchive& archive) {
     if (parts.shared_strings)
         strings = read_shared_strings(archive, *parts.shared_strings, *pool);
 
-    TableBuilder builder(pool, {&strings, &date_styles, parts.date1904});
+    const CellDecoding decoding{&strings, &date_styles, parts.date1904};
+    TableBuilder builder(pool, decoding);
     SheetScanner scanner(builder);
     try {
         // Transcoding, when the sheet needs it, runs on the inflating side too.
-        const auto inflate = [&](const ChunkSink& sink) {
+        const auto inflate = [&](const std::function<void(std::string_view)>& sink) {
             XmlTranscoder transcoder(sink);
             archive.read(parts.sheet, kMaxSheetBytes,
                          [&](std::string_view chunk) { transcoder.feed(chunk); });
             transcoder.finish();
         };
-        const auto scan = [&](std::string_view chunk) { scanner.feed(chunk); };
-        // Inflating takes about a third of the time of scanning: for a big sheet
-        // it runs on a second core.
-        if (archive.declared_size(parts.sheet) > kPipelineBytes) {
-            pipe_chunks(inflate, scan);
+        // A big sheet's rows are scanned on other threads, on every core there
+        // is, while this one inflates and builds the table.
+        if (archive.declared_size(parts.sheet) > kBlockScanBytes) {
+            BlockScan blocks(scanner, builder, decoding, usable_cores());
+            inflate([&](std::string_view chunk) { blocks.feed(chunk); });
+            blocks.finish();
         } else {
-            inflate(scan);
+            inflate([&](std::string_view chunk) { scanner.feed(chunk); });
         }
         scanner.finish();
         return builder.finish();

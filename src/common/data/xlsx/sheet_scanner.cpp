@@ -103,6 +103,30 @@ void SheetScanner::fail(const std::string& detail) const {
     throw PartError(detail);
 }
 
+SheetScanner SheetScanner::for_block(SheetSink& sink) {
+    SheetScanner block(sink);
+    block.block_ = true;
+    block.stack_ = {{0, Role::Other}, {0, Role::SheetData}};
+    return block;
+}
+
+bool SheetScanner::between_rows() const {
+    return mode_ == Mode::Markup && pending_.empty() && stack_.size() == 2 &&
+           stack_[1].role == Role::SheetData;
+}
+
+bool SheetScanner::can_continue_after(const SheetScanner& block) const {
+    return between_rows() && block.block_ && block.between_rows() &&
+           (block.first_row_ < 0 || block.first_row_ > row_);
+}
+
+void SheetScanner::continue_after(const SheetScanner& block) {
+    if (block.first_row_ >= 0) {
+        row_ = block.row_;
+        column_ = block.column_;
+    }
+}
+
 void SheetScanner::feed(std::string_view bytes) {
     // Finish the piece carried over by moving in only as many new bytes as it
     // needs (doubling), then scan the rest of the new bytes where they are.
@@ -165,7 +189,11 @@ const char* SheetScanner::process(const char* p, const char* const end) {
             if (!lt)
                 return p;
         }
-        const char* next = markup(p, end);
+        const char* next = nullptr;
+        if (!stack_.empty() && stack_.back().role == Role::Row)
+            next = quick_cell(p, end);
+        if (next == nullptr)
+            next = markup(p, end);
         if (next == nullptr)
             return p;
         after_cr_ = false;
@@ -470,14 +498,13 @@ bool SheetScanner::collects(Role role) const {
 
 void SheetScanner::begin_element(Role role, const Attributes& a) {
     collecting_ = collects(role);
-    const auto text_of = [&](std::string_view attribute) {
-        return a.escaped ? decoded(attribute) : attribute;
-    };
     // An empty attribute counts as an absent one, as spreadsheet programs read it.
     if (role == Role::Row) {
+        if (block_ && first_row_ < 0 && a.r.empty())
+            throw BlockNeedsContext{};
         std::int64_t row = row_ + 1;
         if (!a.r.empty()) {
-            const std::string_view r = text_of(a.r);
+            const std::string_view r = attribute_text(a, a.r);
             std::uint32_t number = 0;
             const auto [ptr, ec] = std::from_chars(r.data(), r.data() + r.size(), number);
             if (ec != std::errc() || ptr != r.data() + r.size() || number == 0 ||
@@ -494,72 +521,83 @@ void SheetScanner::begin_element(Role role, const Attributes& a) {
             fail("troppe righe");
         row_ = row;
         column_ = -1;
+        if (first_row_ < 0)
+            first_row_ = row;
         sink_.row_start(static_cast<std::uint32_t>(row_));
     } else if (role == Role::Cell) {
-        std::int64_t column = column_ + 1;
-        if (!a.r.empty()) {
-            const std::string_view r = text_of(a.r);
-            std::size_t i = 0;
-            column = 0;
-            while (i < r.size() && i < 4 && ((r[i] | 0x20) >= 'a' && (r[i] | 0x20) <= 'z')) {
-                column = column * 26 + ((r[i] | 0x20) - 'a' + 1);
-                ++i;
-            }
-            const bool digits_only =
-                std::all_of(r.begin() + static_cast<std::ptrdiff_t>(i), r.end(),
-                            [](char c) { return c >= '0' && c <= '9'; });
-            if (i == 0 || !digits_only || column > kMaxColumns) {
-                fail("riferimento di cella non valido " + quoted(r));
-            }
-            --column;
-            if (column <= column_) {
-                fail("la cella " + quoted(r) + " viene dopo la cella " +
-                     cell_reference(static_cast<std::uint32_t>(row_),
-                                    static_cast<std::uint32_t>(column_)));
-            }
-        }
-        if (column >= kMaxColumns)
-            fail("troppe colonne");
-        column_ = column;
-
-        CellType type = CellType::Number;
-        if (!a.t.empty()) {
-            const std::string_view t = text_of(a.t);
-            if (t == "s") {
-                type = CellType::SharedString;
-            } else if (t == "n") {
-                type = CellType::Number;
-            } else if (t == "str") {
-                type = CellType::FormulaString;
-            } else if (t == "inlineStr") {
-                type = CellType::InlineString;
-            } else if (t == "b") {
-                type = CellType::Boolean;
-            } else if (t == "e") {
-                type = CellType::Error;
-            } else if (t == "d") {
-                type = CellType::IsoDate;
-            } else {
-                fail("tipo di cella sconosciuto " + quoted(t));
-            }
-        }
-        std::uint32_t style = 0;
-        if (!a.s.empty()) {
-            const std::string_view s = text_of(a.s);
-            const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), style);
-            if (ec != std::errc() || ptr != s.data() + s.size()) {
-                fail("stile di cella non valido " + quoted(s));
-            }
-        }
-        cell_.row = static_cast<std::uint32_t>(row_);
-        cell_.column = static_cast<std::uint32_t>(column_);
-        cell_.type = type;
-        cell_.style = style;
+        start_cell(a);
         value_.clear();
     }
 }
 
+void SheetScanner::start_cell(const Attributes& a) {
+    std::int64_t column = column_ + 1;
+    if (!a.r.empty()) {
+        const std::string_view r = attribute_text(a, a.r);
+        std::size_t i = 0;
+        column = 0;
+        while (i < r.size() && i < 4 && ((r[i] | 0x20) >= 'a' && (r[i] | 0x20) <= 'z')) {
+            column = column * 26 + ((r[i] | 0x20) - 'a' + 1);
+            ++i;
+        }
+        const bool digits_only = std::all_of(r.begin() + static_cast<std::ptrdiff_t>(i), r.end(),
+                                             [](char c) { return c >= '0' && c <= '9'; });
+        if (i == 0 || !digits_only || column > kMaxColumns) {
+            fail("riferimento di cella non valido " + quoted(r));
+        }
+        --column;
+        if (column <= column_) {
+            fail("la cella " + quoted(r) + " viene dopo la cella " +
+                 cell_reference(static_cast<std::uint32_t>(row_),
+                                static_cast<std::uint32_t>(column_)));
+        }
+    }
+    if (column >= kMaxColumns)
+        fail("troppe colonne");
+    column_ = column;
+
+    CellType type = CellType::Number;
+    if (!a.t.empty()) {
+        const std::string_view t = attribute_text(a, a.t);
+        if (t == "s") {
+            type = CellType::SharedString;
+        } else if (t == "n") {
+            type = CellType::Number;
+        } else if (t == "str") {
+            type = CellType::FormulaString;
+        } else if (t == "inlineStr") {
+            type = CellType::InlineString;
+        } else if (t == "b") {
+            type = CellType::Boolean;
+        } else if (t == "e") {
+            type = CellType::Error;
+        } else if (t == "d") {
+            type = CellType::IsoDate;
+        } else {
+            fail("tipo di cella sconosciuto " + quoted(t));
+        }
+    }
+    std::uint32_t style = 0;
+    if (!a.s.empty()) {
+        const std::string_view s = attribute_text(a, a.s);
+        const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), style);
+        if (ec != std::errc() || ptr != s.data() + s.size()) {
+            fail("stile di cella non valido " + quoted(s));
+        }
+    }
+    cell_.row = static_cast<std::uint32_t>(row_);
+    cell_.column = static_cast<std::uint32_t>(column_);
+    cell_.type = type;
+    cell_.style = style;
+}
+
+std::string_view SheetScanner::attribute_text(const Attributes& a, std::string_view attribute) {
+    return a.escaped ? decoded(attribute) : attribute;
+}
+
 void SheetScanner::close_element() {
+    if (block_ && stack_.size() <= 2)
+        throw BlockNeedsContext{};
     const Role role = stack_.back().role;
     names_.resize(stack_.back().name_offset);
     stack_.pop_back();
@@ -567,18 +605,94 @@ void SheetScanner::close_element() {
     if (stack_.empty())
         root_closed_ = true;
     if (role == Role::Cell) {
-        // Texts are taken as they are, so bytes that are not UTF-8 are refused, never replaced.
-        const bool ascii = std::all_of(value_.begin(), value_.end(),
-                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        if (!ascii && valid_utf8_prefix(value_) != value_.size()) {
-            fail("testo non in UTF-8 valido nella cella " +
-                 cell_reference(cell_.row, cell_.column));
-        }
-        cell_.value = value_;
-        sink_.cell(cell_);
+        end_cell(value_);
     } else if (role == Role::Row) {
         sink_.row_end();
     }
+}
+
+void SheetScanner::end_cell(std::string_view value) {
+    // Texts are taken as they are, so bytes that are not UTF-8 are refused, never replaced.
+    const bool ascii = std::all_of(value.begin(), value.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && valid_utf8_prefix(value) != value.size())
+        fail("testo non in UTF-8 valido nella cella " + cell_reference(cell_.row, cell_.column));
+    cell_.value = value;
+    sink_.cell(cell_);
+}
+
+// Nearly every cell a spreadsheet program writes is <c> with some of r, s and t
+// and either nothing, a plain <v> or an inline string's single <t>. Such a cell,
+// whole in [p, end), is read here in one pass with the value left in place;
+// anything else (null) takes the general path, which reads it the same way.
+const char* SheetScanner::quick_cell(const char* p, const char* end) {
+    if (end - p < 4 || p[1] != 'c' || stack_.size() + 3 > kMaxDepth)
+        return nullptr;
+    Attributes a;
+    const char* q = p + 2;
+    bool empty = false;
+    for (;;) {
+        if (q == end)
+            return nullptr;
+        if (*q == '>') {
+            ++q;
+            break;
+        }
+        if (*q == '/') {
+            if (end - q < 2 || q[1] != '>')
+                return nullptr;
+            q += 2;
+            empty = true;
+            break;
+        }
+        if (*q != ' ' || end - q < 5 || q[2] != '=' || q[3] != '"')
+            return nullptr;
+        const char name = q[1];
+        const char* value = q + 4;
+        const char* close = value;
+        while (close < end && *close != '"' && *close != '&' && *close != '<')
+            ++close;
+        if (close == end || *close != '"')
+            return nullptr;
+        const std::string_view text(value, static_cast<std::size_t>(close - value));
+        if (name == 'r') {
+            a.r = text;
+        } else if (name == 's') {
+            a.s = text;
+        } else if (name == 't') {
+            a.t = text;
+        } else {
+            return nullptr;
+        }
+        q = close + 1;
+    }
+
+    std::string_view value;
+    if (!empty) {
+        const auto follows = [&](std::string_view s) {
+            return static_cast<std::size_t>(end - q) >= s.size() &&
+                   std::memcmp(q, s.data(), s.size()) == 0;
+        };
+        std::string_view closing = "</c>";
+        if (follows("<v>") && a.t != "inlineStr") {
+            q += 3;
+            closing = "</v></c>";
+        } else if (follows("<is><t>") && a.t == "inlineStr") {
+            q += 7;
+            closing = "</t></is></c>";
+        }
+        const char* text_end = q;
+        while (text_end < end && *text_end != '<' && *text_end != '&' && *text_end != '\r')
+            ++text_end;
+        value = std::string_view(q, static_cast<std::size_t>(text_end - q));
+        q = text_end;
+        if (!follows(closing) || (closing == "</c>" && !value.empty()))
+            return nullptr;
+        q += closing.size();
+    }
+    start_cell(a);
+    end_cell(value);
+    return q;
 }
 
 }  // namespace rwd::xlsx

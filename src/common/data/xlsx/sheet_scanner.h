@@ -45,6 +45,9 @@ inline constexpr std::uint32_t kMaxColumns = 16'384;
 // "B7" for row 6, column 1 (both 0-based).
 std::string cell_reference(std::uint32_t row, std::uint32_t column);
 
+// Thrown by a block scanner that needs what came before its block.
+struct BlockNeedsContext {};
+
 // A streaming scanner for worksheet XML, much faster than a general parser on
 // large sheets: it looks only at <sheetData>, its rows and cells, and checks
 // that elements nest and close. Bytes may be fed split anywhere. Comments,
@@ -57,6 +60,18 @@ class SheetScanner {
     void feed(std::string_view bytes);
     // The document must be complete.
     void finish();
+
+    // A scanner for a block of a worksheet cut just after the end of a row: it
+    // starts between two rows of <sheetData> without knowing the rows before,
+    // and throws BlockNeedsContext at anything that depends on them (a first
+    // row without a number, the end of <sheetData>).
+    static SheetScanner for_block(SheetSink& sink);
+    // Between two rows of <sheetData> with nothing carried over: where a block starts.
+    bool between_rows() const;
+    // Whether `block`, a block scanner fed exactly the bytes that follow, read
+    // them as this scanner would, so that it may take over with continue_after.
+    bool can_continue_after(const SheetScanner& block) const;
+    void continue_after(const SheetScanner& block);
 
   private:
     enum class Role : std::uint8_t { Other, SheetData, Row, Cell, Value, InlineString, Run, Text };
@@ -81,7 +96,11 @@ class SheetScanner {
     Role role_of(std::string_view local) const;
     bool collects(Role role) const;
     void begin_element(Role role, const Attributes& attributes);
+    void start_cell(const Attributes& attributes);
+    std::string_view attribute_text(const Attributes& attributes, std::string_view attribute);
     void close_element();
+    void end_cell(std::string_view value);
+    const char* quick_cell(const char* p, const char* end);
     std::string_view decoded(std::string_view attribute);
     [[noreturn]] void fail(const std::string& detail) const;
 
@@ -95,6 +114,8 @@ class SheetScanner {
     bool root_closed_ = false;
     std::int64_t row_ = -1;
     std::int64_t column_ = -1;
+    bool block_ = false;           // a block scanner
+    std::int64_t first_row_ = -1;  // a block scanner's first row
     ScannedCell cell_;
     std::string value_;
     std::string scratch_;

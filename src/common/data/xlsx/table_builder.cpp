@@ -34,6 +34,31 @@ std::string_view trim_xml_spaces(std::string_view s) {
                     ": " + quoted(cell.value));
 }
 
+CellValue decode_number(const ScannedCell& cell, const CellDecoding& decoding) {
+    const std::string_view v = trim_xml_spaces(cell.value);
+    if (v.empty())
+        return {};
+    const std::vector<bool>& date_styles = *decoding.date_styles;
+    const bool is_date = cell.style < date_styles.size() && date_styles[cell.style];
+
+    const std::optional<std::int64_t> integer = try_integer_literal(v);
+    if (integer && !is_date)
+        return {Kind::Integer, *integer};
+
+    const std::optional<double> real = try_real_literal(v);
+    if (!real)
+        bad_value(cell, "numero non valido");
+    if (is_date) {
+        if (const auto date = from_serial(*real, decoding.date1904)) {
+            return {Kind::DateTime, date->micros()};
+        }
+        // A serial no calendar can show stays the number it is.
+        if (integer)
+            return {Kind::Integer, *integer};
+    }
+    return {Kind::Real, 0, *real};
+}
+
 }  // namespace
 
 TableBuilder::TableBuilder(std::shared_ptr<StringPool> pool, CellDecoding decoding)
@@ -47,11 +72,30 @@ void TableBuilder::row_start(std::uint32_t row) {
 }
 
 void TableBuilder::cell(const ScannedCell& cell) {
-    const Value value = decode(cell);
+    if (holds_pooled_text(cell.type)) {
+        add_text(cell.column, decode_ooxml_escapes(cell.value, scratch_));
+    } else {
+        add_value(cell.column, decode_cell(cell, decoding_));
+    }
+}
+
+void TableBuilder::add_text(std::uint32_t column, std::string_view text) {
+    if (text.empty())
+        return;
+    // A text often repeats down its column (a patient's code on each of their
+    // rows): comparing with the column's last text spares the pool's lookup.
+    if (last_texts_.size() <= column)
+        last_texts_.resize(column + 1, kNoText);
+    StringPool::Id& last = last_texts_[column];
+    if (last == kNoText || pool_->get(last) != text)
+        last = pool_->intern(text);
+    add_value(column, {Kind::Text, 0, 0.0, last});
+}
+
+void TableBuilder::add_value(std::uint32_t c, const CellValue& value) {
     if (value.kind == Kind::Missing)
         return;
     ++present_;
-    const std::size_t c = cell.column;
     if (!have_header_) {
         if (names_.size() <= c)
             names_.resize(c + 1);
@@ -130,17 +174,21 @@ Table TableBuilder::finish() {
     return table;
 }
 
-TableBuilder::Value TableBuilder::decode(const ScannedCell& cell) {
+bool holds_pooled_text(CellType type) {
+    return type == CellType::InlineString || type == CellType::FormulaString;
+}
+
+CellValue decode_cell(const ScannedCell& cell, const CellDecoding& decoding) {
     switch (cell.type) {
         case CellType::Number:
-            return decode_number(cell);
+            return decode_number(cell, decoding);
         case CellType::SharedString: {
             if (cell.value.empty())
                 return {};
             std::size_t index = 0;
             const auto [ptr, ec] =
                 std::from_chars(cell.value.data(), cell.value.data() + cell.value.size(), index);
-            const auto& ids = decoding_.shared_strings->ids;
+            const auto& ids = decoding.shared_strings->ids;
             if (ec != std::errc() || ptr != cell.value.data() + cell.value.size() ||
                 index >= ids.size()) {
                 bad_value(cell, "indice di testo condiviso non valido");
@@ -151,7 +199,7 @@ TableBuilder::Value TableBuilder::decode(const ScannedCell& cell) {
         }
         case CellType::InlineString:
         case CellType::FormulaString:
-            return text_value(cell.value, cell.column);
+            break;
         case CellType::Boolean: {
             const std::string_view v = trim_xml_spaces(cell.value);
             if (v.empty())
@@ -177,52 +225,13 @@ TableBuilder::Value TableBuilder::decode(const ScannedCell& cell) {
             const auto time = try_parse_time_of_day(v);
             if (!time)
                 bad_value(cell, "data non valida");
-            return {Kind::DateTime, from_serial(0.0, decoding_.date1904)->micros() + *time};
+            return {Kind::DateTime, from_serial(0.0, decoding.date1904)->micros() + *time};
         }
     }
     return {};
 }
 
-TableBuilder::Value TableBuilder::decode_number(const ScannedCell& cell) const {
-    const std::string_view v = trim_xml_spaces(cell.value);
-    if (v.empty())
-        return {};
-    const std::vector<bool>& date_styles = *decoding_.date_styles;
-    const bool is_date = cell.style < date_styles.size() && date_styles[cell.style];
-
-    const std::optional<std::int64_t> integer = try_integer_literal(v);
-    if (integer && !is_date)
-        return {Kind::Integer, *integer};
-
-    const std::optional<double> real = try_real_literal(v);
-    if (!real)
-        bad_value(cell, "numero non valido");
-    if (is_date) {
-        if (const auto date = from_serial(*real, decoding_.date1904)) {
-            return {Kind::DateTime, date->micros()};
-        }
-        // A serial no calendar can show stays the number it is.
-        if (integer)
-            return {Kind::Integer, *integer};
-    }
-    return {Kind::Real, 0, *real};
-}
-
-TableBuilder::Value TableBuilder::text_value(std::string_view text, std::uint32_t column) {
-    const std::string_view decoded = decode_ooxml_escapes(text, scratch_);
-    if (decoded.empty())
-        return {};
-    // A text often repeats down its column (a patient's code on each of their
-    // rows): comparing with the column's last text spares the pool's lookup.
-    if (last_texts_.size() <= column)
-        last_texts_.resize(column + 1, kNoText);
-    StringPool::Id& last = last_texts_[column];
-    if (last == kNoText || pool_->get(last) != decoded)
-        last = pool_->intern(decoded);
-    return {Kind::Text, 0, 0.0, last};
-}
-
-void TableBuilder::push(Column& column, const Value& value) const {
+void TableBuilder::push(Column& column, const CellValue& value) const {
     switch (value.kind) {
         case Kind::Integer:
             column.push_integer(value.integer);
@@ -245,7 +254,7 @@ void TableBuilder::push(Column& column, const Value& value) const {
     }
 }
 
-Cell TableBuilder::to_cell(const Value& value) const {
+Cell TableBuilder::to_cell(const CellValue& value) const {
     switch (value.kind) {
         case Kind::Integer:
             return Cell(value.integer);

@@ -18,6 +18,19 @@ struct CellDecoding {
     bool date1904 = false;
 };
 
+// A cell's value as a column stores it.
+struct CellValue {
+    Kind kind = Kind::Missing;
+    std::int64_t integer = 0;  // integer, date-time micros, boolean
+    double real = 0.0;
+    StringPool::Id text = 0;
+};
+
+// Inline and formula texts go to the pool; every other type of cell is decoded
+// by decode_cell, which needs no pool, so any thread may call it.
+bool holds_pooled_text(CellType type);
+CellValue decode_cell(const ScannedCell& cell, const CellDecoding& decoding);
+
 // Builds a Table from a worksheet's cells: the first row holding a value gives
 // the column names, every later row a table row. Empty cells, errors and empty
 // texts are missing; rows skipped by the sheet are rows of missing cells;
@@ -34,21 +47,15 @@ class TableBuilder final : public SheetSink {
     void cell(const ScannedCell& cell) override;
     void row_end() override;
 
+    // What cell() does, for a cell already decoded: a value, or a text to intern.
+    void add_value(std::uint32_t column, const CellValue& value);
+    void add_text(std::uint32_t column, std::string_view text);
+
     Table finish();
 
   private:
-    struct Value {
-        Kind kind = Kind::Missing;
-        std::int64_t integer = 0;  // integer, date-time micros, boolean
-        double real = 0.0;
-        StringPool::Id text = 0;
-    };
-
-    Value decode(const ScannedCell& cell);
-    Value decode_number(const ScannedCell& cell) const;
-    Value text_value(std::string_view text, std::uint32_t column);
-    void push(Column& column, const Value& value) const;
-    Cell to_cell(const Value& value) const;
+    void push(Column& column, const CellValue& value) const;
+    Cell to_cell(const CellValue& value) const;
     void add_column();
     void hold_blanks(std::size_t blanks);
     std::size_t allowed_cells() const;

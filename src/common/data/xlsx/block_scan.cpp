@@ -1,0 +1,204 @@
+#include "common/data/xlsx/block_scan.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "common/data/xlsx/ooxml_escape.h"
+
+namespace rwd::xlsx {
+namespace {
+
+// Just past the last end tag of a row, "</row>" or with a prefix as "</x:row>",
+// that ends at or after `from`; npos when there is none.
+std::size_t after_last_row_end(std::string_view bytes, std::size_t from) {
+    constexpr std::string_view kRow = "row>";
+    constexpr auto npos = std::string_view::npos;
+    for (std::size_t at = bytes.rfind(kRow); at != npos && at + kRow.size() > from;
+         at = at == 0 ? npos : bytes.rfind(kRow, at - 1)) {
+        std::size_t name = at;
+        if (name > 0 && bytes[name - 1] == ':') {
+            --name;
+            while (name > 0 && at - name < 16 &&
+                   std::isalpha(static_cast<unsigned char>(bytes[name - 1])))
+                --name;
+        }
+        if (name >= 2 && bytes[name - 2] == '<' && bytes[name - 1] == '/')
+            return at + kRow.size();
+    }
+    return npos;
+}
+
+// What a block scanner saw, decoded as far as possible without the pool.
+class BlockRecorder final : public SheetSink {
+  public:
+    explicit BlockRecorder(const CellDecoding& decoding) : decoding_(decoding) {}
+
+    // Ready for another block, keeping the memory of the last one.
+    void clear() {
+        events_.clear();
+        texts_.clear();
+    }
+
+    void row_start(std::uint32_t row) override { events_.push_back({Event::RowStart, row, {}}); }
+    void cell(const ScannedCell& cell) override {
+        if (holds_pooled_text(cell.type)) {
+            const std::string_view text = decode_ooxml_escapes(cell.value, scratch_);
+            CellValue place;
+            place.integer = static_cast<std::int64_t>(texts_.size());
+            place.text = static_cast<StringPool::Id>(text.size());
+            texts_.append(text);
+            events_.push_back({Event::Text, cell.column, place});
+        } else {
+            events_.push_back({Event::Value, cell.column, decode_cell(cell, decoding_)});
+        }
+    }
+    void row_end() override { events_.push_back({Event::RowEnd, 0, {}}); }
+
+    void replay(TableBuilder& builder) const {
+        const std::string_view texts = texts_;
+        for (const Event& e : events_) {
+            switch (e.type) {
+                case Event::RowStart:
+                    builder.row_start(e.number);
+                    break;
+                case Event::Value:
+                    builder.add_value(e.number, e.value);
+                    break;
+                case Event::Text:
+                    builder.add_text(
+                        e.number,
+                        texts.substr(static_cast<std::size_t>(e.value.integer), e.value.text));
+                    break;
+                case Event::RowEnd:
+                    builder.row_end();
+                    break;
+            }
+        }
+    }
+
+  private:
+    struct Event {
+        enum Type : std::uint8_t { RowStart, Value, Text, RowEnd } type;
+        std::uint32_t number;  // the row, or the cell's column
+        CellValue value;       // for a text: its offset and size in texts_
+    };
+
+    const CellDecoding& decoding_;
+    std::vector<Event> events_;
+    std::string texts_;
+    std::string scratch_;
+};
+
+}  // namespace
+
+struct BlockScan::Outcome {
+    explicit Outcome(const CellDecoding& decoding) : recorder(decoding) {}
+    BlockRecorder recorder;
+    std::optional<SheetScanner> scanner;
+    bool read = false;
+};
+
+unsigned usable_cores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 1;
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+}
+
+BlockScan::BlockScan(SheetScanner& scanner, TableBuilder& builder, const CellDecoding& decoding,
+                     unsigned threads, std::size_t block_bytes)
+    : scanner_(scanner),
+      builder_(builder),
+      decoding_(decoding),
+      max_in_flight_(threads + 1),
+      block_bytes_(block_bytes) {}
+
+BlockScan::~BlockScan() = default;
+
+void BlockScan::feed(std::string_view bytes) {
+    current_.append(bytes);
+    if (current_.size() < block_bytes_)
+        return;
+    std::size_t cut = after_last_row_end(current_, searched_);
+    if (cut == std::string::npos) {
+        if (current_.size() < 8 * block_bytes_) {
+            // Next time only the new bytes, and the end of these where a tag may be cut.
+            searched_ = current_.size() - std::min<std::size_t>(current_.size(), 16);
+            return;
+        }
+        cut = current_.size();
+    }
+    searched_ = 0;
+    std::string block = std::move(current_);
+    current_.assign(block, cut);
+    block.resize(cut);
+    dispatch(std::move(block));
+}
+
+void BlockScan::finish() {
+    if (!current_.empty())
+        dispatch(std::move(current_));
+    current_.clear();
+    while (!in_flight_.empty())
+        merge_oldest();
+}
+
+void BlockScan::dispatch(std::string bytes) {
+    while (in_flight_.size() >= max_in_flight_)
+        merge_oldest();
+    auto owned = std::make_unique<std::string>(std::move(bytes));
+    // Until rows begin, and after a block read in order that ended elsewhere,
+    // nothing is gained by guessing: read in order.
+    if (in_flight_.empty() && !scanner_.between_rows()) {
+        scanner_.feed(*owned);
+        return;
+    }
+    std::unique_ptr<Outcome> outcome;
+    if (spare_.empty()) {
+        outcome = std::make_unique<Outcome>(decoding_);
+    } else {
+        outcome = std::move(spare_.back());
+        spare_.pop_back();
+        outcome->recorder.clear();
+    }
+    outcome->scanner.emplace(SheetScanner::for_block(outcome->recorder));
+    outcome->read = false;
+    auto scan = [view = std::string_view(*owned), out = outcome.get()] {
+        try {
+            out->scanner->feed(view);
+            out->read = true;
+        } catch (...) {
+            // Whatever went wrong, the block is read again in order, where
+            // the failure, if it is one, gets its true description.
+        }
+    };
+    std::future<void> scanned;
+    try {
+        scanned = std::async(std::launch::async, scan);
+    } catch (const std::system_error&) {
+        scanned = std::async(std::launch::deferred, scan);
+    }
+    in_flight_.push_back({std::move(owned), std::move(outcome), std::move(scanned)});
+}
+
+void BlockScan::merge_oldest() {
+    Block block = std::move(in_flight_.front());
+    in_flight_.pop_front();
+    block.scanned.get();
+    std::unique_ptr<Outcome>& outcome = block.outcome;
+    if (outcome->read && scanner_.can_continue_after(*outcome->scanner)) {
+        outcome->recorder.replay(builder_);
+        scanner_.continue_after(*outcome->scanner);
+    } else {
+        scanner_.feed(*block.bytes);
+    }
+    spare_.push_back(std::move(outcome));
+}
+
+}  // namespace rwd::xlsx
