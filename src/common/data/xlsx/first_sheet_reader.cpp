@@ -31,7 +31,7 @@ Table read_first_sheet(const ZipArchive& archive) {
     SheetScanner scanner(builder);
     try {
         // Transcoding, when the sheet needs it, runs on the inflating side too.
-        const auto inflate = [&](const std::function<void(std::string_view)>& sink) {
+        const auto inflate = [&](const ChunkSink& sink) {
             XmlTranscoder transcoder(sink);
             archive.read(parts.sheet, kMaxSheetBytes,
                          [&](std::string_view chunk) { transcoder.feed(chunk); });

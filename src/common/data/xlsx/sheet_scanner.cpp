@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 #include "common/data/text_utils.h"
 #include "common/data/xlsx/ooxml_escape.h"
@@ -79,6 +80,54 @@ const char* find_value_end(const char* p, const char* end, char quote, bool& has
         has_amp |= c == '&';
     }
     return nullptr;
+}
+
+std::optional<CellType> cell_type(std::string_view t) {
+    if (t.size() == 1) {
+        switch (t[0]) {
+            case 's':
+                return CellType::SharedString;
+            case 'n':
+                return CellType::Number;
+            case 'b':
+                return CellType::Boolean;
+            case 'e':
+                return CellType::Error;
+            case 'd':
+                return CellType::IsoDate;
+            default:
+                return std::nullopt;
+        }
+    }
+    if (t == "str")
+        return CellType::FormulaString;
+    if (t == "inlineStr")
+        return CellType::InlineString;
+    return std::nullopt;
+}
+
+// Digits only, within 32 bits.
+bool parse_whole_number(std::string_view digits, std::uint32_t& value) {
+    // Nine digits cannot overflow: the usual style or row is read by this loop alone.
+    if (!digits.empty() && digits.size() <= 9) {
+        std::uint32_t n = 0;
+        for (const char c : digits) {
+            const auto digit = static_cast<unsigned>(c - '0');
+            if (digit > 9)
+                return false;
+            n = n * 10 + digit;
+        }
+        value = n;
+        return true;
+    }
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return ec == std::errc() && ptr == digits.data() + digits.size();
+}
+
+// Whether [p, end) starts with `literal`; a constant size lets the compiler inline the test.
+template <std::size_t N>
+bool starts_with(const char* p, const char* end, const char (&literal)[N]) {
+    return end - p >= static_cast<std::ptrdiff_t>(N - 1) && std::memcmp(p, literal, N - 1) == 0;
 }
 
 std::string_view local_name(std::string_view qname) {
@@ -506,9 +555,7 @@ void SheetScanner::begin_element(Role role, const Attributes& a) {
         if (!a.r.empty()) {
             const std::string_view r = attribute_text(a, a.r);
             std::uint32_t number = 0;
-            const auto [ptr, ec] = std::from_chars(r.data(), r.data() + r.size(), number);
-            if (ec != std::errc() || ptr != r.data() + r.size() || number == 0 ||
-                number > kMaxRows) {
+            if (!parse_whole_number(r, number) || number == 0 || number > kMaxRows) {
                 fail("numero di riga non valido " + quoted(r));
             }
             row = number - 1;
@@ -559,31 +606,16 @@ void SheetScanner::start_cell(const Attributes& a) {
     CellType type = CellType::Number;
     if (!a.t.empty()) {
         const std::string_view t = attribute_text(a, a.t);
-        if (t == "s") {
-            type = CellType::SharedString;
-        } else if (t == "n") {
-            type = CellType::Number;
-        } else if (t == "str") {
-            type = CellType::FormulaString;
-        } else if (t == "inlineStr") {
-            type = CellType::InlineString;
-        } else if (t == "b") {
-            type = CellType::Boolean;
-        } else if (t == "e") {
-            type = CellType::Error;
-        } else if (t == "d") {
-            type = CellType::IsoDate;
-        } else {
+        const std::optional<CellType> known = cell_type(t);
+        if (!known)
             fail("tipo di cella sconosciuto " + quoted(t));
-        }
+        type = *known;
     }
     std::uint32_t style = 0;
     if (!a.s.empty()) {
         const std::string_view s = attribute_text(a, a.s);
-        const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), style);
-        if (ec != std::errc() || ptr != s.data() + s.size()) {
+        if (!parse_whole_number(s, style))
             fail("stile di cella non valido " + quoted(s));
-        }
     }
     cell_.row = static_cast<std::uint32_t>(row_);
     cell_.column = static_cast<std::uint32_t>(column_);
@@ -669,26 +701,28 @@ const char* SheetScanner::quick_cell(const char* p, const char* end) {
 
     std::string_view value;
     if (!empty) {
-        const auto follows = [&](std::string_view s) {
-            return static_cast<std::size_t>(end - q) >= s.size() &&
-                   std::memcmp(q, s.data(), s.size()) == 0;
-        };
-        std::string_view closing = "</c>";
-        if (follows("<v>") && a.t != "inlineStr") {
+        enum { Empty, Value, Inline } content = Empty;
+        if (starts_with(q, end, "<v>") && a.t != "inlineStr") {
             q += 3;
-            closing = "</v></c>";
-        } else if (follows("<is><t>") && a.t == "inlineStr") {
+            content = Value;
+        } else if (starts_with(q, end, "<is><t>") && a.t == "inlineStr") {
             q += 7;
-            closing = "</t></is></c>";
+            content = Inline;
         }
         const char* text_end = q;
         while (text_end < end && *text_end != '<' && *text_end != '&' && *text_end != '\r')
             ++text_end;
         value = std::string_view(q, static_cast<std::size_t>(text_end - q));
         q = text_end;
-        if (!follows(closing) || (closing == "</c>" && !value.empty()))
+        if (content == Value && starts_with(q, end, "</v></c>")) {
+            q += 8;
+        } else if (content == Inline && starts_with(q, end, "</t></is></c>")) {
+            q += 13;
+        } else if (content == Empty && value.empty() && starts_with(q, end, "</c>")) {
+            q += 4;
+        } else {
             return nullptr;
-        q += closing.size();
+        }
     }
     start_cell(a);
     end_cell(value);

@@ -2,12 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include "common/data/xlsx/chunk_queue.h"
-
 namespace rwd::xlsx {
+
+using ChunkSink = std::function<void(std::string_view)>;
 
 // Hands an XML part on as UTF-8 while its bytes stream in, split anywhere.
 // The byte-order mark decides (UTF-8, UTF-16 LE or BE), else the encoding of
