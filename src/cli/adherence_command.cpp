@@ -12,7 +12,7 @@
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
 
-namespace rwd {
+namespace rwd::adherence_command {
 namespace {
 
 struct AdherenceOptions {
@@ -71,4 +71,4 @@ CommandAction setup(CLI::App& command) {
      setup});
 
 }  // namespace
-}  // namespace rwd
+}  // namespace rwd::adherence_command

@@ -16,7 +16,7 @@
 #include "common/data/workbook_reader.h"
 #include "curve/closing_date.h"
 
-namespace rwd {
+namespace rwd::adherence_measures_command {
 namespace {
 
 struct MeasuresOptions {
@@ -109,4 +109,4 @@ CommandAction setup(CLI::App& command) {
      setup});
 
 }  // namespace
-}  // namespace rwd
+}  // namespace rwd::adherence_measures_command

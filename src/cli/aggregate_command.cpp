@@ -14,7 +14,7 @@
 #include "prep/aggregator_texts.h"
 #include "prep/column_names.h"
 
-namespace rwd {
+namespace rwd::aggregate_command {
 namespace {
 
 struct AggregateOptions {
@@ -143,4 +143,4 @@ CommandAction setup(CLI::App& command) {
      setup});
 
 }  // namespace
-}  // namespace rwd
+}  // namespace rwd::aggregate_command

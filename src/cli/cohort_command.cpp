@@ -10,7 +10,7 @@
 #include "cohort/cohort_workbook.h"
 #include "suite/dashboard.h"
 
-namespace rwd {
+namespace rwd::cohort_command {
 namespace {
 
 struct CohortOptions {
@@ -115,4 +115,4 @@ CommandAction setup(CLI::App& command) {
      setup});
 
 }  // namespace
-}  // namespace rwd
+}  // namespace rwd::cohort_command

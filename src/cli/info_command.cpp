@@ -6,7 +6,7 @@
 #include "cli/command.h"
 #include "suite/dashboard.h"
 
-namespace rwd {
+namespace rwd::info_command {
 namespace {
 
 struct InfoOptions {
@@ -60,4 +60,4 @@ CommandAction setup(CLI::App& command) {
      setup});
 
 }  // namespace
-}  // namespace rwd
+}  // namespace rwd::info_command

@@ -6,7 +6,7 @@
 #include "cli/command.h"
 #include "prep/key_file.h"
 
-namespace rwd {
+namespace rwd::keygen_command {
 namespace {
 
 CommandAction setup(CLI::App& command) {
@@ -32,4 +32,4 @@ CommandAction setup(CLI::App& command) {
      setup});
 
 }  // namespace
-}  // namespace rwd
+}  // namespace rwd::keygen_command

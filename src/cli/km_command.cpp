@@ -14,7 +14,7 @@
 #include "curve/kaplan_meier.h"
 #include "curve/km_export.h"
 
-namespace rwd {
+namespace rwd::km_command {
 namespace {
 
 struct KmOptions {
@@ -89,4 +89,4 @@ CommandAction setup(CLI::App& command) {
      setup});
 
 }  // namespace
-}  // namespace rwd
+}  // namespace rwd::km_command

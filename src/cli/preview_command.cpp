@@ -10,7 +10,7 @@
 #include "common/data/table_text.h"
 #include "common/data/workbook_reader.h"
 
-namespace rwd {
+namespace rwd::preview_command {
 namespace {
 
 struct PreviewOptions {
@@ -48,4 +48,4 @@ CommandAction setup(CLI::App& command) {
      setup});
 
 }  // namespace
-}  // namespace rwd
+}  // namespace rwd::preview_command

@@ -13,7 +13,7 @@
 #include "prep/pseudo_texts.h"
 #include "prep/pseudonymisation.h"
 
-namespace rwd {
+namespace rwd::pseudo_command {
 namespace {
 
 struct PseudoOptions {
@@ -122,4 +122,4 @@ CommandAction setup(CLI::App& command) {
      setup});
 
 }  // namespace
-}  // namespace rwd
+}  // namespace rwd::pseudo_command

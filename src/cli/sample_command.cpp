@@ -7,7 +7,7 @@
 #include "common/data/synthetic_dispensings.h"
 #include "common/data/workbook_writer.h"
 
-namespace rwd {
+namespace rwd::sample_command {
 namespace {
 
 // About 20 dispensings per patient: 50,000 patients stay well inside the
@@ -54,4 +54,4 @@ CommandAction setup(CLI::App& command) {
      setup});
 
 }  // namespace
-}  // namespace rwd
+}  // namespace rwd::sample_command

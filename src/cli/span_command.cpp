@@ -9,7 +9,7 @@
 #include "common/data/workbook_writer.h"
 #include "curve/span_table.h"
 
-namespace rwd {
+namespace rwd::span_command {
 namespace {
 
 struct SpanOptions {
@@ -50,4 +50,4 @@ CommandAction setup(CLI::App& command) {
      setup});
 
 }  // namespace
-}  // namespace rwd
+}  // namespace rwd::span_command

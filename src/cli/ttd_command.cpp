@@ -10,7 +10,7 @@
 #include "cli/ttd_options.h"
 #include "curve/ttd.h"
 
-namespace rwd {
+namespace rwd::ttd_command {
 namespace {
 
 struct TtdCommandOptions {
@@ -52,4 +52,4 @@ CommandAction setup(CLI::App& command) {
      setup});
 
 }  // namespace
-}  // namespace rwd
+}  // namespace rwd::ttd_command

@@ -14,7 +14,7 @@ namespace {
 // Everything a read gives that a caller can see: headings, each cell's kind and
 // stored payload (text ids included), the pool's texts in id order; or "!" and
 // the failure's description.
-std::string read(std::string_view xml, std::size_t block_bytes) {
+std::string read(std::string_view xml, std::size_t block_bytes, std::size_t* taken = nullptr) {
     auto pool = std::make_shared<StringPool>();
     SharedStrings strings;
     strings.ids = {pool->intern("shared"), SharedStrings::kEmptyText};
@@ -32,6 +32,8 @@ std::string read(std::string_view xml, std::size_t block_bytes) {
             for (std::size_t i = 0; i < xml.size(); i += kChunk)
                 blocks.feed(xml.substr(i, kChunk));
             blocks.finish();
+            if (taken)
+                *taken = blocks.blocks_taken();
         }
         scanner.finish();
         const Table table = builder.finish();
@@ -95,8 +97,12 @@ TEST(BlockScan, ReadsAsOneScannerReadingAlone) {
     const std::string xml = sheet(3000, plain);
     const std::string alone = read(xml, 0);
     ASSERT_EQ(alone.front(), 'c') << alone;
-    for (const std::size_t block : {64, 777, 4096, 1 << 20})
-        EXPECT_EQ(read(xml, block), alone) << "blocks of " << block;
+    for (const std::size_t block : {64, 777, 4096, 1 << 20}) {
+        std::size_t taken = 0;
+        EXPECT_EQ(read(xml, block, &taken), alone) << "blocks of " << block;
+        // Only a sheet smaller than one block is read in order alone.
+        EXPECT_EQ(taken > 0, block < xml.size()) << "blocks of " << block;
+    }
 }
 
 // Files whose blocks cannot be read on their own, damaged files among them: the

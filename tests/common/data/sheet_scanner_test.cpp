@@ -171,12 +171,19 @@ TEST(SheetScanner, ReadsCommonCellsAsTheGeneralPathDoes) {
         R"(<{p}c t=""><{p}v>1</{p}v></{p}c><{p}c s="" r=""/>)",
     };
     const auto outcome = [](std::string_view form, std::string_view prefix) {
-        std::string xml = fmt::format(
-            "<{{p}}worksheet><{{p}}sheetData><{{p}}row>{}</{{p}}row>"
-            "</{{p}}sheetData></{{p}}worksheet>",
+        const std::string marked = fmt::format(
+            "<{{p}}worksheet><{{p}}sheetData><{{p}}row>{}</{{p}}row></{{p}}sheetData>"
+            "</{{p}}worksheet>",
             form);
-        for (std::size_t at = xml.find("{p}"); at != std::string::npos; at = xml.find("{p}", at))
-            xml.replace(at, 3, prefix);
+        std::string xml;
+        for (std::size_t at = 0;;) {
+            const std::size_t mark = marked.find("{p}", at);
+            xml += std::string_view(marked).substr(at, mark - at);
+            if (mark == std::string::npos)
+                break;
+            xml += prefix;
+            at = mark + 3;
+        }
         try {
             return scan(xml);
         } catch (const PartError& e) {

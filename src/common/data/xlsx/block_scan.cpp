@@ -45,16 +45,20 @@ class BlockRecorder final : public SheetSink {
     }
 
     void row_start(std::uint32_t row) override { events_.push_back({Event::RowStart, row, {}}); }
+    // Missing cells and empty texts change nothing in the table: they are not kept.
     void cell(const ScannedCell& cell) override {
         if (holds_pooled_text(cell.type)) {
             const std::string_view text = decode_ooxml_escapes(cell.value, scratch_);
+            if (text.empty())
+                return;
             CellValue place;
             place.integer = static_cast<std::int64_t>(texts_.size());
             place.text = static_cast<StringPool::Id>(text.size());
             texts_.append(text);
             events_.push_back({Event::Text, cell.column, place});
-        } else {
-            events_.push_back({Event::Value, cell.column, decode_cell(cell, decoding_)});
+        } else if (const CellValue value = decode_cell(cell, decoding_);
+                   value.kind != Kind::Missing) {
+            events_.push_back({Event::Value, cell.column, value});
         }
     }
     void row_end() override { events_.push_back({Event::RowEnd, 0, {}}); }
@@ -116,7 +120,8 @@ BlockScan::BlockScan(SheetScanner& scanner, TableBuilder& builder, const CellDec
     : scanner_(scanner),
       builder_(builder),
       decoding_(decoding),
-      max_in_flight_(threads + 1),
+      // Enough blocks ahead that no worker waits while the reading thread inflates or builds.
+      max_in_flight_(2 * threads + 2),
       block_bytes_(block_bytes) {}
 
 BlockScan::~BlockScan() = default;
@@ -195,6 +200,7 @@ void BlockScan::merge_oldest() {
     if (outcome->read && scanner_.can_continue_after(*outcome->scanner)) {
         outcome->recorder.replay(builder_);
         scanner_.continue_after(*outcome->scanner);
+        ++blocks_taken_;
     } else {
         scanner_.feed(*block.bytes);
     }

@@ -37,6 +37,9 @@ class BlockScan {
     // Every byte fed has reached the builder; `scanner.finish()` comes next.
     void finish();
 
+    // Blocks whose worker's reading was taken rather than read again in order.
+    std::size_t blocks_taken() const { return blocks_taken_; }
+
   private:
     struct Outcome;
     // `scanned` goes first when a block is destroyed: it waits for the worker,
@@ -56,7 +59,8 @@ class BlockScan {
     std::size_t max_in_flight_;
     std::size_t block_bytes_;
     std::string current_;
-    std::size_t searched_ = 0;  // current_ holds no row end before this
+    std::size_t searched_ = 0;
+    std::size_t blocks_taken_ = 0;  // current_ holds no row end before this
     std::deque<Block> in_flight_;
     std::vector<std::unique_ptr<Outcome>> spare_;  // merged, their memory kept for new blocks
 };
