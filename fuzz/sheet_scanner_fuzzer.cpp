@@ -121,10 +121,11 @@ std::string table_read(std::string_view xml, std::size_t block_bytes) {
         if (block_bytes == 0) {
             scanner.feed(xml);
         } else {
-            rwd::xlsx::BlockScan blocks(scanner, builder, decoding, 2, block_bytes);
-            for (std::size_t i = 0; i < xml.size(); i += 64)
-                blocks.feed(xml.substr(i, 64));
-            blocks.finish();
+            rwd::xlsx::BlockScan(scanner, builder, decoding, 2, block_bytes)
+                .read([&](const rwd::xlsx::ChunkSink& sink) {
+                    for (std::size_t i = 0; i < xml.size(); i += 64)
+                        sink(xml.substr(i, 64));
+                });
         }
         scanner.finish();
         const rwd::Table table = builder.finish();

@@ -14,7 +14,9 @@ namespace {
 // Everything a read gives that a caller can see: headings, each cell's kind and
 // stored payload (text ids included), the pool's texts in id order; or "!" and
 // the failure's description.
-std::string read(std::string_view xml, std::size_t block_bytes, std::size_t* taken = nullptr) {
+// `broken` makes the bytes end with a failure, as a damaged archive does.
+std::string read(std::string_view xml, std::size_t block_bytes, std::size_t* taken = nullptr,
+                 bool broken = false) {
     auto pool = std::make_shared<StringPool>();
     SharedStrings strings;
     strings.ids = {pool->intern("shared"), SharedStrings::kEmptyText};
@@ -24,14 +26,17 @@ std::string read(std::string_view xml, std::size_t block_bytes, std::size_t* tak
     SheetScanner scanner(builder);
     try {
         constexpr std::size_t kChunk = 1000;
-        if (block_bytes == 0) {
+        const auto produce = [&](const ChunkSink& sink) {
             for (std::size_t i = 0; i < xml.size(); i += kChunk)
-                scanner.feed(xml.substr(i, kChunk));
+                sink(xml.substr(i, kChunk));
+            if (broken)
+                throw PartError("archivio danneggiato");
+        };
+        if (block_bytes == 0) {
+            produce([&](std::string_view chunk) { scanner.feed(chunk); });
         } else {
             BlockScan blocks(scanner, builder, decoding, 2, block_bytes);
-            for (std::size_t i = 0; i < xml.size(); i += kChunk)
-                blocks.feed(xml.substr(i, kChunk));
-            blocks.finish();
+            blocks.read(produce);
             if (taken)
                 *taken = blocks.blocks_taken();
         }
@@ -160,6 +165,15 @@ TEST(BlockScan, FallsBackToReadingInOrderWithTheSameOutcome) {
         const std::string alone = read(xml, 0);
         for (const std::size_t block : {64, 4096})
             EXPECT_EQ(read(xml, block), alone) << c.what << ", blocks of " << block;
+    }
+    // Bytes that end in a failure: the first fault of the bytes before it, else the failure.
+    for (const bool bad_row : {false, true}) {
+        std::string xml = sheet(
+            3000, bad_row ? replace_in(2100, "<v>6300</v>", "<v>63x</v>") : std::function(plain));
+        xml.resize(xml.find("<row r=\"2105\"") + 7);
+        const std::string alone = read(xml, 0, nullptr, true);
+        EXPECT_EQ(alone.find(bad_row ? "numero non valido" : "archivio danneggiato"), 1u) << alone;
+        EXPECT_EQ(read(xml, 4096, nullptr, true), alone);
     }
     // A sheet cut short anywhere fails alike.
     const std::string xml = sheet(3000, plain);

@@ -6,12 +6,16 @@
 #include <cctype>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "common/data/xlsx/ooxml_escape.h"
 
 namespace rwd::xlsx {
 namespace {
+
+// Unwinds the cutting side once the reading side has given up.
+struct Cancelled {};
 
 // Just past the last end tag of a row, "</row>" or with a prefix as "</x:row>",
 // that ends at or after `from`; npos when there is none.
@@ -120,13 +124,67 @@ BlockScan::BlockScan(SheetScanner& scanner, TableBuilder& builder, const CellDec
     : scanner_(scanner),
       builder_(builder),
       decoding_(decoding),
-      // Enough blocks ahead that no worker waits while the reading thread inflates or builds.
-      max_in_flight_(2 * threads + 2),
+      // One block ahead of the workers: more holds more memory and gains nothing measurable.
+      max_in_flight_(threads + 1),
       block_bytes_(block_bytes) {}
 
 BlockScan::~BlockScan() = default;
 
-void BlockScan::feed(std::string_view bytes) {
+void BlockScan::read(const std::function<void(const ChunkSink&)>& produce) {
+    std::thread cutter;
+    try {
+        cutter = std::thread([&] {
+            std::exception_ptr failure;
+            try {
+                produce([&](std::string_view chunk) { cut(chunk); });
+            } catch (const Cancelled&) {
+                close(nullptr);
+                return;
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            // The bytes before a failure are read too, as a lone scanner reads
+            // them, so that a fault among them is the one reported.
+            try {
+                if (!current_.empty())
+                    dispatch(std::move(current_));
+            } catch (const Cancelled&) {
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
+            close(failure);
+        });
+    } catch (const std::system_error&) {
+        produce([&](std::string_view chunk) { scanner_.feed(chunk); });
+        return;
+    }
+    try {
+        for (;;) {
+            Block block;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return !queue_.empty() || closed_; });
+                if (queue_.empty()) {
+                    if (failure_)
+                        std::rethrow_exception(failure_);
+                    break;
+                }
+                block = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            changed_.notify_all();
+            merge(block);
+        }
+    } catch (...) {
+        cancel();
+        cutter.join();
+        throw;
+    }
+    cutter.join();
+}
+
+void BlockScan::cut(std::string_view bytes) {
     current_.append(bytes);
     if (current_.size() < block_bytes_)
         return;
@@ -146,65 +204,83 @@ void BlockScan::feed(std::string_view bytes) {
     dispatch(std::move(block));
 }
 
-void BlockScan::finish() {
-    if (!current_.empty())
-        dispatch(std::move(current_));
-    current_.clear();
-    while (!in_flight_.empty())
-        merge_oldest();
-}
-
 void BlockScan::dispatch(std::string bytes) {
-    while (in_flight_.size() >= max_in_flight_)
-        merge_oldest();
-    auto owned = std::make_unique<std::string>(std::move(bytes));
-    // Until rows begin, and after a block read in order that ended elsewhere,
-    // nothing is gained by guessing: read in order.
-    if (in_flight_.empty() && !scanner_.between_rows()) {
-        scanner_.feed(*owned);
-        return;
-    }
-    std::unique_ptr<Outcome> outcome;
-    if (spare_.empty()) {
-        outcome = std::make_unique<Outcome>(decoding_);
-    } else {
-        outcome = std::move(spare_.back());
-        spare_.pop_back();
-        outcome->recorder.clear();
-    }
-    outcome->scanner.emplace(SheetScanner::for_block(outcome->recorder));
-    outcome->read = false;
-    auto scan = [view = std::string_view(*owned), out = outcome.get()] {
-        try {
-            out->scanner->feed(view);
-            out->read = true;
-        } catch (...) {
-            // Whatever went wrong, the block is read again in order, where
-            // the failure, if it is one, gets its true description.
+    Block block{std::make_unique<std::string>(std::move(bytes)), nullptr, {}};
+    if (guessing_.load()) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!spare_.empty()) {
+                block.outcome = std::move(spare_.back());
+                spare_.pop_back();
+            }
         }
-    };
-    std::future<void> scanned;
-    try {
-        scanned = std::async(std::launch::async, scan);
-    } catch (const std::system_error&) {
-        scanned = std::async(std::launch::deferred, scan);
+        if (block.outcome) {
+            block.outcome->recorder.clear();
+        } else {
+            block.outcome = std::make_unique<Outcome>(decoding_);
+        }
+        Outcome* out = block.outcome.get();
+        out->scanner.emplace(SheetScanner::for_block(out->recorder));
+        out->read = false;
+        auto scan = [view = std::string_view(*block.bytes), out] {
+            try {
+                out->scanner->feed(view);
+                out->read = true;
+            } catch (...) {
+                // Whatever went wrong, the block is read again in order, where
+                // the failure, if it is one, gets its true description.
+            }
+        };
+        try {
+            block.scanned = std::async(std::launch::async, scan);
+        } catch (const std::system_error&) {
+            block.scanned = std::async(std::launch::deferred, scan);
+        }
     }
-    in_flight_.push_back({std::move(owned), std::move(outcome), std::move(scanned)});
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return cancelled_ || queue_.size() < max_in_flight_; });
+        if (cancelled_)
+            throw Cancelled{};
+        queue_.push_back(std::move(block));
+    }
+    changed_.notify_all();
 }
 
-void BlockScan::merge_oldest() {
-    Block block = std::move(in_flight_.front());
-    in_flight_.pop_front();
-    block.scanned.get();
-    std::unique_ptr<Outcome>& outcome = block.outcome;
-    if (outcome->read && scanner_.can_continue_after(*outcome->scanner)) {
-        outcome->recorder.replay(builder_);
-        scanner_.continue_after(*outcome->scanner);
-        ++blocks_taken_;
+void BlockScan::close(std::exception_ptr failure) {
+    {
+        const std::lock_guard lock(mutex_);
+        closed_ = true;
+        failure_ = std::move(failure);
+    }
+    changed_.notify_all();
+}
+
+void BlockScan::cancel() {
+    {
+        const std::lock_guard lock(mutex_);
+        cancelled_ = true;
+    }
+    changed_.notify_all();
+}
+
+void BlockScan::merge(Block& block) {
+    if (block.outcome) {
+        block.scanned.get();
+        Outcome& outcome = *block.outcome;
+        if (outcome.read && scanner_.can_continue_after(*outcome.scanner)) {
+            outcome.recorder.replay(builder_);
+            scanner_.continue_after(*outcome.scanner);
+            ++blocks_taken_;
+        } else {
+            scanner_.feed(*block.bytes);
+        }
+        const std::lock_guard lock(mutex_);
+        spare_.push_back(std::move(block.outcome));
     } else {
         scanner_.feed(*block.bytes);
     }
-    spare_.push_back(std::move(outcome));
+    guessing_ = scanner_.between_rows();
 }
 
 }  // namespace rwd::xlsx

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
+#include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/data/xlsx/sheet_scanner.h"
 #include "common/data/xlsx/table_builder.h"
+#include "common/data/xlsx/xml_transcoder.h"
 
 namespace rwd::xlsx {
 
@@ -33,9 +39,12 @@ class BlockScan {
     BlockScan& operator=(const BlockScan&) = delete;
     ~BlockScan();
 
-    void feed(std::string_view bytes);
-    // Every byte fed has reached the builder; `scanner.finish()` comes next.
-    void finish();
+    // Runs `produce`, which hands the sheet's bytes to its sink, on a thread of
+    // its own that cuts them into blocks and starts their scans, while this
+    // thread hands the blocks to the builder in order. A failure on either side
+    // stops both; it is rethrown here once the blocks before it are read.
+    // `scanner.finish()` comes next.
+    void read(const std::function<void(const ChunkSink&)>& produce);
 
     // Blocks whose worker's reading was taken rather than read again in order.
     std::size_t blocks_taken() const { return blocks_taken_; }
@@ -43,26 +52,42 @@ class BlockScan {
   private:
     struct Outcome;
     // `scanned` goes first when a block is destroyed: it waits for the worker,
-    // which still reads the bytes and writes the outcome.
+    // which still reads the bytes and writes the outcome. Without an outcome
+    // the block is read in order only.
     struct Block {
         std::unique_ptr<std::string> bytes;
         std::unique_ptr<Outcome> outcome;
         std::future<void> scanned;
     };
 
+    // The cutting side.
+    void cut(std::string_view bytes);
     void dispatch(std::string bytes);
-    void merge_oldest();
+    void close(std::exception_ptr failure);
+    // The reading side.
+    void merge(Block& block);
+    void cancel();
 
     SheetScanner& scanner_;
     TableBuilder& builder_;
     const CellDecoding& decoding_;
-    std::size_t max_in_flight_;
-    std::size_t block_bytes_;
-    std::string current_;
-    std::size_t searched_ = 0;
-    std::size_t blocks_taken_ = 0;  // current_ holds no row end before this
-    std::deque<Block> in_flight_;
-    std::vector<std::unique_ptr<Outcome>> spare_;  // merged, their memory kept for new blocks
+    const std::size_t max_in_flight_;
+    const std::size_t block_bytes_;
+    std::size_t blocks_taken_ = 0;
+
+    std::string current_;       // bytes not yet in a block
+    std::size_t searched_ = 0;  // current_ holds no row end before this
+    // Whether the reader stood between two rows at its last block: only then
+    // are the blocks that follow worth scanning ahead.
+    std::atomic<bool> guessing_ = false;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Block> queue_;
+    bool closed_ = false;
+    bool cancelled_ = false;
+    std::exception_ptr failure_;
+    std::vector<std::unique_ptr<Outcome>> spare_;  // read, their memory kept for new blocks
 };
 
 }  // namespace rwd::xlsx

@@ -37,12 +37,10 @@ Table read_first_sheet(const ZipArchive& archive) {
                          [&](std::string_view chunk) { transcoder.feed(chunk); });
             transcoder.finish();
         };
-        // A big sheet's rows are scanned on other threads, on every core there
-        // is, while this one inflates and builds the table.
+        // A big sheet is inflated on a thread of its own and its rows are scanned
+        // on every core there is, while this one builds the table.
         if (archive.declared_size(parts.sheet) > kBlockScanBytes) {
-            BlockScan blocks(scanner, builder, decoding, usable_cores());
-            inflate([&](std::string_view chunk) { blocks.feed(chunk); });
-            blocks.finish();
+            BlockScan(scanner, builder, decoding, usable_cores()).read(inflate);
         } else {
             inflate([&](std::string_view chunk) { scanner.feed(chunk); });
         }
