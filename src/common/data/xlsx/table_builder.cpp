@@ -92,10 +92,7 @@ void TableBuilder::add_text(std::uint32_t column, std::string_view text) {
     add_value(column, {Kind::Text, 0, 0.0, last});
 }
 
-void TableBuilder::add_value(std::uint32_t c, const CellValue& value) {
-    if (value.kind == Kind::Missing)
-        return;
-    ++present_;
+void TableBuilder::place_unusual(std::uint32_t c, const CellValue& value) {
     if (!have_header_) {
         if (names_.size() <= c)
             names_.resize(c + 1);
@@ -229,29 +226,6 @@ CellValue decode_cell(const ScannedCell& cell, const CellDecoding& decoding) {
         }
     }
     return {};
-}
-
-void TableBuilder::push(Column& column, const CellValue& value) const {
-    switch (value.kind) {
-        case Kind::Integer:
-            column.push_integer(value.integer);
-            break;
-        case Kind::Real:
-            column.push_real(value.real);
-            break;
-        case Kind::Text:
-            column.push_text_id(value.text);
-            break;
-        case Kind::DateTime:
-            column.push_datetime(DateTime::from_micros(value.integer));
-            break;
-        case Kind::Boolean:
-            column.push_boolean(value.integer != 0);
-            break;
-        case Kind::Missing:
-            column.push_missing();
-            break;
-    }
 }
 
 Cell TableBuilder::to_cell(const CellValue& value) const {

@@ -48,13 +48,49 @@ class TableBuilder final : public SheetSink {
     void row_end() override;
 
     // What cell() does, for a cell already decoded: a value, or a text to intern.
-    void add_value(std::uint32_t column, const CellValue& value);
+    // Inline: a big sheet's cells come here from another file, one call each.
+    void add_value(std::uint32_t column, const CellValue& value) {
+        if (value.kind == Kind::Missing)
+            return;
+        ++present_;
+        if (!have_header_ || !row_has_value_ || column >= columns_.size() ||
+            columns_[column].size() < rows_) {
+            place_unusual(column, value);
+            return;
+        }
+        ++stored_;
+        push(columns_[column], value);
+    }
     void add_text(std::uint32_t column, std::string_view text);
 
     Table finish();
 
   private:
-    void push(Column& column, const CellValue& value) const;
+    // A value for the headings, the first of its row, in a new column or
+    // after blanks: the rest of add_value.
+    void place_unusual(std::uint32_t column, const CellValue& value);
+    static void push(Column& column, const CellValue& value) {
+        switch (value.kind) {
+            case Kind::Integer:
+                column.push_integer(value.integer);
+                break;
+            case Kind::Real:
+                column.push_real(value.real);
+                break;
+            case Kind::Text:
+                column.push_text_id(value.text);
+                break;
+            case Kind::DateTime:
+                column.push_datetime(DateTime::from_micros(value.integer));
+                break;
+            case Kind::Boolean:
+                column.push_boolean(value.integer != 0);
+                break;
+            case Kind::Missing:
+                column.push_missing();
+                break;
+        }
+    }
     Cell to_cell(const CellValue& value) const;
     void add_column();
     void hold_blanks(std::size_t blanks);
