@@ -74,6 +74,7 @@ class SheetScanner {
     void continue_after(const SheetScanner& block);
 
   private:
+    static constexpr std::size_t kMaxDepth = 256;  // nesting, against hostile sheets
     enum class Role : std::uint8_t { Other, SheetData, Row, Cell, Value, InlineString, Run, Text };
     enum class Mode : std::uint8_t { Markup, Comment, Instruction, CData };
     struct Frame {
