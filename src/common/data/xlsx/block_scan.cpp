@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/data/xlsx/ooxml_escape.h"
@@ -108,7 +109,9 @@ struct BlockScan::Outcome {
     explicit Outcome(const CellDecoding& decoding) : recorder(decoding) {}
     BlockRecorder recorder;
     std::optional<SheetScanner> scanner;
+    std::string_view bytes;
     bool read = false;
+    bool done = false;  // under the mutex
 };
 
 unsigned usable_cores() {
@@ -125,12 +128,14 @@ BlockScan::BlockScan(SheetScanner& scanner, TableBuilder& builder, const CellDec
       builder_(builder),
       decoding_(decoding),
       // One block ahead of the workers: more holds more memory and gains nothing measurable.
+      threads_(threads),
       max_in_flight_(threads + 1),
       block_bytes_(block_bytes) {}
 
 BlockScan::~BlockScan() = default;
 
 void BlockScan::read(const std::function<void(const ChunkSink&)>& produce) {
+    start_workers(threads_);
     std::thread cutter;
     try {
         cutter = std::thread([&] {
@@ -156,6 +161,7 @@ void BlockScan::read(const std::function<void(const ChunkSink&)>& produce) {
             close(failure);
         });
     } catch (const std::system_error&) {
+        stop_workers();
         produce([&](std::string_view chunk) { scanner_.feed(chunk); });
         return;
     }
@@ -179,9 +185,60 @@ void BlockScan::read(const std::function<void(const ChunkSink&)>& produce) {
     } catch (...) {
         cancel();
         cutter.join();
+        stop_workers();
         throw;
     }
     cutter.join();
+    stop_workers();
+}
+
+void BlockScan::start_workers(unsigned count) {
+    for (unsigned i = 0; i < count; ++i) {
+        try {
+            workers_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // Fewer workers, or none: the reading thread scans what is left.
+            break;
+        }
+    }
+}
+
+void BlockScan::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        work_.wait(lock, [&] { return stopping_ || !unscanned_.empty(); });
+        if (stopping_)
+            return;
+        Outcome* outcome = unscanned_.front();
+        unscanned_.pop_front();
+        lock.unlock();
+        scan(*outcome);
+        lock.lock();
+        outcome->done = true;
+        changed_.notify_all();
+    }
+}
+
+// Only the blocks in queue_ are scanned, and the workers stop before queue_ goes.
+void BlockScan::stop_workers() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& worker : workers_)
+        worker.join();
+    workers_.clear();
+}
+
+void BlockScan::scan(Outcome& outcome) {
+    try {
+        outcome.scanner->feed(outcome.bytes);
+        outcome.read = true;
+    } catch (...) {
+        // Whatever went wrong, the block is read again in order, where the
+        // failure, if it is one, gets its true description.
+    }
 }
 
 void BlockScan::cut(std::string_view bytes) {
@@ -198,15 +255,23 @@ void BlockScan::cut(std::string_view bytes) {
         cut = current_.size();
     }
     searched_ = 0;
-    std::string block = std::move(current_);
-    current_.assign(block, cut);
-    block.resize(cut);
-    dispatch(std::move(block));
+    std::string rest;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!spare_bytes_.empty()) {
+            rest = std::move(*spare_bytes_.back());
+            spare_bytes_.pop_back();
+        }
+    }
+    rest.assign(current_, cut);
+    current_.resize(cut);
+    dispatch(std::exchange(current_, std::move(rest)));
 }
 
 void BlockScan::dispatch(std::string bytes) {
-    Block block{std::make_unique<std::string>(std::move(bytes)), nullptr, {}};
-    if (guessing_.load()) {
+    Block block{std::make_unique<std::string>(std::move(bytes)), nullptr};
+    const bool scan_ahead = guessing_.load();
+    if (scan_ahead) {
         {
             const std::lock_guard lock(mutex_);
             if (!spare_.empty()) {
@@ -219,32 +284,25 @@ void BlockScan::dispatch(std::string bytes) {
         } else {
             block.outcome = std::make_unique<Outcome>(decoding_);
         }
-        Outcome* out = block.outcome.get();
-        out->scanner.emplace(SheetScanner::for_block(out->recorder));
-        out->read = false;
-        auto scan = [view = std::string_view(*block.bytes), out] {
-            try {
-                out->scanner->feed(view);
-                out->read = true;
-            } catch (...) {
-                // Whatever went wrong, the block is read again in order, where
-                // the failure, if it is one, gets its true description.
-            }
-        };
-        try {
-            block.scanned = std::async(std::launch::async, scan);
-        } catch (const std::system_error&) {
-            block.scanned = std::async(std::launch::deferred, scan);
-        }
+        Outcome& out = *block.outcome;
+        out.scanner.emplace(SheetScanner::for_block(out.recorder));
+        out.bytes = *block.bytes;
+        out.read = false;
+        out.done = false;
     }
+    Outcome* outcome = block.outcome.get();
     {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return cancelled_ || queue_.size() < max_in_flight_; });
         if (cancelled_)
             throw Cancelled{};
         queue_.push_back(std::move(block));
+        if (outcome)
+            unscanned_.push_back(outcome);
     }
     changed_.notify_all();
+    if (outcome)
+        work_.notify_one();
 }
 
 void BlockScan::close(std::exception_ptr failure) {
@@ -265,22 +323,29 @@ void BlockScan::cancel() {
 }
 
 void BlockScan::merge(Block& block) {
-    if (block.outcome) {
-        block.scanned.get();
-        Outcome& outcome = *block.outcome;
-        if (outcome.read && scanner_.can_continue_after(*outcome.scanner)) {
-            outcome.recorder.replay(builder_);
-            scanner_.continue_after(*outcome.scanner);
+    if (Outcome* outcome = block.outcome.get()) {
+        if (workers_.empty()) {
+            scan(*outcome);
+        } else {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return outcome->done; });
+        }
+        if (outcome->read && scanner_.can_continue_after(*outcome->scanner)) {
+            outcome->recorder.replay(builder_);
+            scanner_.continue_after(*outcome->scanner);
             ++blocks_taken_;
         } else {
             scanner_.feed(*block.bytes);
         }
-        const std::lock_guard lock(mutex_);
-        spare_.push_back(std::move(block.outcome));
     } else {
         scanner_.feed(*block.bytes);
     }
     guessing_ = scanner_.between_rows();
+    block.bytes->clear();
+    const std::lock_guard lock(mutex_);
+    spare_bytes_.push_back(std::move(block.bytes));
+    if (block.outcome)
+        spare_.push_back(std::move(block.outcome));
 }
 
 }  // namespace rwd::xlsx

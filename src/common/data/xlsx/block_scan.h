@@ -6,11 +6,11 @@
 #include <deque>
 #include <exception>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "common/data/xlsx/sheet_scanner.h"
@@ -23,8 +23,8 @@ namespace rwd::xlsx {
 unsigned usable_cores();
 
 // Scans a big worksheet on several threads. The bytes are cut into blocks just
-// after the end of a row; each block is scanned and its cells decoded on a
-// thread of its own by a block scanner, and the blocks are then handed to the
+// after the end of a row; each block is scanned and its cells decoded by a
+// block scanner on one of `threads` workers, and the blocks are then handed to the
 // builder in document order, so the table, its text ids and any failure are
 // those of one scanner reading alone. A block that its scanner could not read
 // without what came before (the first one, the last one, a damaged one) is
@@ -51,15 +51,18 @@ class BlockScan {
 
   private:
     struct Outcome;
-    // `scanned` goes first when a block is destroyed: it waits for the worker,
-    // which still reads the bytes and writes the outcome. Without an outcome
-    // the block is read in order only.
+    // Without an outcome the block is read in order only. A worker may still
+    // be reading the bytes and writing the outcome until it marks it done.
     struct Block {
         std::unique_ptr<std::string> bytes;
         std::unique_ptr<Outcome> outcome;
-        std::future<void> scanned;
     };
 
+    // The workers.
+    void start_workers(unsigned count);
+    void work();
+    void stop_workers();
+    static void scan(Outcome& outcome);
     // The cutting side.
     void cut(std::string_view bytes);
     void dispatch(std::string bytes);
@@ -71,6 +74,7 @@ class BlockScan {
     SheetScanner& scanner_;
     TableBuilder& builder_;
     const CellDecoding& decoding_;
+    const unsigned threads_;
     const std::size_t max_in_flight_;
     const std::size_t block_bytes_;
     std::size_t blocks_taken_ = 0;
@@ -83,11 +87,17 @@ class BlockScan {
 
     std::mutex mutex_;
     std::condition_variable changed_;
+    std::condition_variable work_;
     std::deque<Block> queue_;
+    std::deque<Outcome*> unscanned_;  // of blocks in queue_, for the workers
+    std::vector<std::thread> workers_;
+    bool stopping_ = false;
     bool closed_ = false;
     bool cancelled_ = false;
     std::exception_ptr failure_;
-    std::vector<std::unique_ptr<Outcome>> spare_;  // read, their memory kept for new blocks
+    // Read, their memory kept for new blocks.
+    std::vector<std::unique_ptr<Outcome>> spare_;
+    std::vector<std::unique_ptr<std::string>> spare_bytes_;
 };
 
 }  // namespace rwd::xlsx

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/data/text_utils.h"
+#include "common/data/xlsx/byte_search.h"
 #include "common/data/xlsx/part_error.h"
 
 // What the scanner makes of rows and cells (their attributes and the events it
@@ -156,9 +157,7 @@ std::string_view SheetScanner::attribute_text(const Attributes& a, std::string_v
 
 void SheetScanner::end_cell(std::string_view value) {
     // Texts are taken as they are, so bytes that are not UTF-8 are refused, never replaced.
-    const bool ascii = std::all_of(value.begin(), value.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii && valid_utf8_prefix(value) != value.size())
+    if (!is_ascii(value.data(), value.size()) && valid_utf8_prefix(value) != value.size())
         fail("testo non in UTF-8 valido nella cella " + cell_reference(cell_.row, cell_.column));
     cell_.value = value;
     sink_.cell(cell_);
@@ -192,9 +191,7 @@ const char* SheetScanner::quick_cell(const char* p, const char* end) {
             return nullptr;
         const char name = q[1];
         const char* value = q + 4;
-        const char* close = value;
-        while (close < end && *close != '"' && *close != '&' && *close != '<')
-            ++close;
+        const char* close = find_first_of(value, end, '"', '&', '<');
         if (close == end || *close != '"')
             return nullptr;
         const std::string_view text(value, static_cast<std::size_t>(close - value));
@@ -220,9 +217,7 @@ const char* SheetScanner::quick_cell(const char* p, const char* end) {
             q += 7;
             content = Inline;
         }
-        const char* text_end = q;
-        while (text_end < end && *text_end != '<' && *text_end != '&' && *text_end != '\r')
-            ++text_end;
+        const char* text_end = find_first_of(q, end, '<', '&', '\r');
         value = std::string_view(q, static_cast<std::size_t>(text_end - q));
         q = text_end;
         if (content == Value && starts_with(q, end, "</v></c>")) {

@@ -45,7 +45,9 @@ CellValue decode_number(const ScannedCell& cell, const CellDecoding& decoding) {
     if (integer && !is_date)
         return {Kind::Integer, *integer};
 
-    const std::optional<double> real = try_real_literal(v);
+    // An integer's double is the one its text parses to: no second parse.
+    const std::optional<double> real =
+        integer ? std::optional<double>(static_cast<double>(*integer)) : try_real_literal(v);
     if (!real)
         bad_value(cell, "numero non valido");
     if (is_date) {
