@@ -322,6 +322,19 @@ void BlockScan::cancel() {
     changed_.notify_all();
 }
 
+// Rows as dense as in the first block, with some slack; never more than a
+// sheet may hold, nor a cell for less than 16 bytes of the sheet.
+void BlockScan::make_room() {
+    const std::size_t rows = builder_.rows();
+    const std::size_t columns = builder_.columns();
+    if (rows == 0 || columns == 0 || expected_bytes_ <= merged_bytes_)
+        return;
+    const double estimate = static_cast<double>(rows) / static_cast<double>(merged_bytes_) *
+                            static_cast<double>(expected_bytes_) * 1.1;
+    const std::uint64_t cap = std::min<std::uint64_t>(kMaxRows, expected_bytes_ / 16 / columns);
+    builder_.reserve_rows(static_cast<std::size_t>(std::min(estimate, static_cast<double>(cap))));
+}
+
 void BlockScan::merge(Block& block) {
     if (Outcome* outcome = block.outcome.get()) {
         if (workers_.empty()) {
@@ -341,6 +354,10 @@ void BlockScan::merge(Block& block) {
         scanner_.feed(*block.bytes);
     }
     guessing_ = scanner_.between_rows();
+    const bool first = merged_bytes_ == 0;
+    merged_bytes_ += block.bytes->size();
+    if (first)
+        make_room();
     block.bytes->clear();
     const std::lock_guard lock(mutex_);
     spare_bytes_.push_back(std::move(block.bytes));

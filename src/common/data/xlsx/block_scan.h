@@ -46,6 +46,10 @@ class BlockScan {
     // `scanner.finish()` comes next.
     void read(const std::function<void(const ChunkSink&)>& produce);
 
+    // The sheet's size as its archive declares it: after the first block the
+    // table makes room for as many rows as the sheet seems to hold.
+    void expect_bytes(std::uint64_t bytes) { expected_bytes_ = bytes; }
+
     // Blocks whose worker's reading was taken rather than read again in order.
     std::size_t blocks_taken() const { return blocks_taken_; }
 
@@ -69,6 +73,7 @@ class BlockScan {
     void close(std::exception_ptr failure);
     // The reading side.
     void merge(Block& block);
+    void make_room();
     void cancel();
 
     SheetScanner& scanner_;
@@ -78,6 +83,8 @@ class BlockScan {
     const std::size_t max_in_flight_;
     const std::size_t block_bytes_;
     std::size_t blocks_taken_ = 0;
+    std::uint64_t expected_bytes_ = 0;
+    std::uint64_t merged_bytes_ = 0;
 
     std::string current_;       // bytes not yet in a block
     std::size_t searched_ = 0;  // current_ holds no row end before this

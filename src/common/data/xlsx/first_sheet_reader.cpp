@@ -39,8 +39,10 @@ Table read_first_sheet(const ZipArchive& archive) {
         };
         // A big sheet is inflated on a thread of its own and its rows are scanned
         // on every core there is, while this one builds the table.
-        if (archive.declared_size(parts.sheet) > kBlockScanBytes) {
-            BlockScan(scanner, builder, decoding, usable_cores()).read(inflate);
+        if (const std::uint64_t size = archive.declared_size(parts.sheet); size > kBlockScanBytes) {
+            BlockScan blocks(scanner, builder, decoding, usable_cores());
+            blocks.expect_bytes(size);
+            blocks.read(inflate);
         } else {
             inflate([&](std::string_view chunk) { scanner.feed(chunk); });
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <new>
 
 #include "common/data/date_coercion.h"
 
@@ -133,6 +134,14 @@ void TableBuilder::row_end() {
         return;
     }
     ++rows_;
+}
+
+void TableBuilder::reserve_rows(std::size_t rows) {
+    try {
+        for (Column& column : columns_)
+            column.reserve(rows);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void TableBuilder::add_column() {

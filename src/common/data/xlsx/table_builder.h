@@ -63,6 +63,13 @@ class TableBuilder final : public SheetSink {
     }
     void add_text(std::uint32_t column, std::string_view text);
 
+    // Data rows and columns read so far.
+    std::size_t rows() const { return rows_; }
+    std::size_t columns() const { return columns_.size(); }
+    // Room for `rows` data rows in the columns seen so far, so that they do not
+    // grow step by step; a hint, ignored when the memory is not there.
+    void reserve_rows(std::size_t rows);
+
     Table finish();
 
   private:
