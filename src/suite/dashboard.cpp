@@ -121,12 +121,13 @@ void Dashboard::recalculate_dates() {
         if (!main_column)
             return;
 
-        const Column dates = coerce_dates(table.column(*main_column));
+        const Column& column = table.column(*main_column);
         std::optional<DateTime> earliest, latest;
-        for (std::size_t r = 0; r < dates.size(); ++r) {
-            if (dates.is_missing(r))
+        for (std::size_t r = 0; r < column.size(); ++r) {
+            const std::optional<DateTime> date = try_to_datetime(column.view(r));
+            if (!date)
                 continue;
-            const DateTime d = dates.datetime(r);
+            const DateTime d = *date;
             if (!earliest || d < *earliest)
                 earliest = d;
             if (!latest || d > *latest)
@@ -198,17 +199,16 @@ std::string get_unique_list(const Table& table, std::string_view name) {
     const Column& column = table.column(found.front());
     const bool is_drug = equals_ignoring_case(name, "drug_id");
 
-    Column values = table.new_column();
-    for (std::size_t r = 0; r < column.size(); ++r) {
-        if (column.is_missing(r))
-            continue;
-        if (is_drug) {
-            values.push_text(clean_id(column.view(r)));
-        } else {
-            values.push_from(column, r);
-        }
+    Column unique = distinct(column);
+    if (is_drug) {
+        // Equal values clean alike, so only the distinct ones are cleaned.
+        Column cleaned = table.new_column();
+        cleaned.reserve(unique.size());
+        for (std::size_t i = 0; i < unique.size(); ++i)
+            cleaned.push_text(clean_id(unique.view(i)));
+        unique = distinct(cleaned);
     }
-    const Column unique = sorted(distinct(values));
+    unique = sorted(unique);
     std::string joined;
     for (std::size_t i = 0; i < unique.size(); ++i) {
         if (i > 0)

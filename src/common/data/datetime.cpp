@@ -1,7 +1,7 @@
 #include "common/data/datetime.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 namespace rwd {
 namespace {
@@ -31,7 +31,8 @@ Civil civil_from_days(std::int64_t z) {
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {
     std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
     return q;
 }
 
@@ -59,7 +60,8 @@ std::int64_t days_from_civil(int year, int month, int day) {
 }
 
 bool is_valid_date(int year, int month, int day) {
-    if (year < kMinYear || year > kMaxYear || month < 1 || month > 12 || day < 1) return false;
+    if (year < kMinYear || year > kMaxYear || month < 1 || month > 12 || day < 1)
+        return false;
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     const int last = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
@@ -68,19 +70,26 @@ bool is_valid_date(int year, int month, int day) {
 
 std::optional<DateTime> DateTime::from_parts(int year, int month, int day, int hour, int minute,
                                              int second, int microsecond) {
-    if (!is_valid_date(year, month, day)) return std::nullopt;
+    if (!is_valid_date(year, month, day))
+        return std::nullopt;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
         microsecond < 0 || microsecond > 999'999) {
         return std::nullopt;
     }
     const std::int64_t seconds = (static_cast<std::int64_t>(hour) * 60 + minute) * 60 + second;
-    return DateTime(days_from_civil(year, month, day) * kMicrosPerDay +
-                    seconds * kMicrosPerSecond + microsecond);
+    return DateTime(days_from_civil(year, month, day) * kMicrosPerDay + seconds * kMicrosPerSecond +
+                    microsecond);
 }
 
-int DateTime::year() const { return civil_of(micros_).year; }
-int DateTime::month() const { return civil_of(micros_).month; }
-int DateTime::day() const { return civil_of(micros_).day; }
+int DateTime::year() const {
+    return civil_of(micros_).year;
+}
+int DateTime::month() const {
+    return civil_of(micros_).month;
+}
+int DateTime::day() const {
+    return civil_of(micros_).day;
+}
 int DateTime::hour() const {
     return static_cast<int>(micros_of_day(micros_) / (3600 * kMicrosPerSecond));
 }
@@ -93,15 +102,21 @@ int DateTime::second() const {
 int DateTime::microsecond() const {
     return static_cast<int>(micros_of_day(micros_) % kMicrosPerSecond);
 }
-bool DateTime::has_time_of_day() const { return micros_of_day(micros_) != 0; }
+bool DateTime::has_time_of_day() const {
+    return micros_of_day(micros_) != 0;
+}
 
-DateTime DateTime::date_only() const { return DateTime(micros_ - micros_of_day(micros_)); }
+DateTime DateTime::date_only() const {
+    return DateTime(micros_ - micros_of_day(micros_));
+}
 
 std::optional<DateTime> DateTime::plus_days(double days) const {
     const double delta = std::round(days * static_cast<double>(kMicrosPerDay));
-    if (!std::isfinite(delta) || std::fabs(delta) > 4e17) return std::nullopt;
+    if (!std::isfinite(delta) || std::fabs(delta) > 4e17)
+        return std::nullopt;
     const std::int64_t result = micros_ + static_cast<std::int64_t>(delta);
-    if (result < kMinMicros || result > kMaxMicros) return std::nullopt;
+    if (result < kMinMicros || result > kMaxMicros)
+        return std::nullopt;
     return DateTime(result);
 }
 
@@ -115,14 +130,30 @@ std::string DateTime::format(std::string_view pattern) const {
             continue;
         }
         switch (pattern[++i]) {
-            case 'Y': fmt::format_to(std::back_inserter(out), "{:04d}", c.year); break;
-            case 'm': fmt::format_to(std::back_inserter(out), "{:02d}", c.month); break;
-            case 'd': fmt::format_to(std::back_inserter(out), "{:02d}", c.day); break;
-            case 'H': fmt::format_to(std::back_inserter(out), "{:02d}", hour()); break;
-            case 'M': fmt::format_to(std::back_inserter(out), "{:02d}", minute()); break;
-            case 'S': fmt::format_to(std::back_inserter(out), "{:02d}", second()); break;
-            case 'f': fmt::format_to(std::back_inserter(out), "{:06d}", microsecond()); break;
-            case '%': out += '%'; break;
+            case 'Y':
+                fmt::format_to(std::back_inserter(out), "{:04d}", c.year);
+                break;
+            case 'm':
+                fmt::format_to(std::back_inserter(out), "{:02d}", c.month);
+                break;
+            case 'd':
+                fmt::format_to(std::back_inserter(out), "{:02d}", c.day);
+                break;
+            case 'H':
+                fmt::format_to(std::back_inserter(out), "{:02d}", hour());
+                break;
+            case 'M':
+                fmt::format_to(std::back_inserter(out), "{:02d}", minute());
+                break;
+            case 'S':
+                fmt::format_to(std::back_inserter(out), "{:02d}", second());
+                break;
+            case 'f':
+                fmt::format_to(std::back_inserter(out), "{:06d}", microsecond());
+                break;
+            case '%':
+                out += '%';
+                break;
             default:
                 out += '%';
                 out += pattern[i];
@@ -150,20 +181,28 @@ double seconds_between(DateTime a, DateTime b) {
 namespace rwd {
 
 std::optional<DateTime> from_serial(double serial, bool date1904) {
-    if (!std::isfinite(serial) || serial < 0 || serial >= 2958466.0) return std::nullopt;
+    if (!std::isfinite(serial) || serial < 0 || serial >= 2958466.0)
+        return std::nullopt;
     double day = std::floor(serial);
     const double fraction = serial - day;
-    const auto millis = static_cast<std::int64_t>(std::round(fraction * 86'400'000.0));
+    // Most serials are whole days: no rounding call for them.
+    const auto millis = fraction == 0
+                            ? std::int64_t{0}
+                            : static_cast<std::int64_t>(std::round(fraction * 86'400'000.0));
+    static const std::int64_t kEpoch1904 = days_from_civil(1904, 1, 1);
+    static const std::int64_t kEpoch1900 = days_from_civil(1899, 12, 30);
     std::int64_t epoch_days;
     if (date1904) {
-        epoch_days = days_from_civil(1904, 1, 1);
+        epoch_days = kEpoch1904;
     } else {
-        epoch_days = days_from_civil(1899, 12, 30);
-        if (serial < 60) day += 1;
+        epoch_days = kEpoch1900;
+        if (serial < 60)
+            day += 1;
     }
-    const std::int64_t micros = (epoch_days + static_cast<std::int64_t>(day)) *
-                                    DateTime::kMicrosPerDay + millis * 1000;
-    if (micros > kMaxMicros) return std::nullopt;
+    const std::int64_t micros =
+        (epoch_days + static_cast<std::int64_t>(day)) * DateTime::kMicrosPerDay + millis * 1000;
+    if (micros > kMaxMicros)
+        return std::nullopt;
     return DateTime::from_micros(micros);
 }
 
