@@ -169,6 +169,14 @@ TEST(SheetScanner, ReadsCommonCellsAsTheGeneralPathDoes) {
         R"(<{p}c r="1A"/>)",
         "<{p}c><{p}v>\xC3</{p}v></{p}c>",
         R"(<{p}c t=""><{p}v>1</{p}v></{p}c><{p}c s="" r=""/>)",
+        R"(<{p}c r="b1" s="0012"><{p}v>1</{p}v></{p}c><{p}c r="XFD1" s="4294967295"/>)",
+        R"(<{p}c r="AAAA1"/>)",
+        R"(<{p}c r="XFE1"/>)",
+        R"(<{p}c r="A"/><{p}c r="B2x"/>)",
+        R"(<{p}c s="4294967296"/>)",
+        R"(<{p}c r="A1" r="B1"/><{p}c t="s" t="n"><{p}v>1</{p}v></{p}c>)",
+        R"(<{p}c r="XFD1"/><{p}c/>)",
+        R"(<{p}c t="inlineStr"><{p}is><{p}t>a&amp;</{p}t></{p}is></{p}c><{p}c t="s&amp;"/>)",
     };
     const auto outcome = [](std::string_view form, std::string_view prefix) {
         const std::string marked = fmt::format(

@@ -165,12 +165,17 @@ void SheetScanner::end_cell(std::string_view value) {
 
 // Nearly every cell a spreadsheet program writes is <c> with some of r, s and t
 // and either nothing, a plain <v> or an inline string's single <t>. Such a cell,
-// whole in [p, end), is read here in one pass with the value left in place;
-// anything else (null) takes the general path, which reads it the same way.
+// whole in [p, end), is read here in one pass with the value left in place: the
+// reference, style and type are checked as they are read. Anything else, or
+// anything start_cell would refuse, gives null and takes the general path,
+// which reads it the same way or reports the fault.
 const char* SheetScanner::quick_cell(const char* p, const char* end) {
     if (end - p < 4 || p[1] != 'c' || stack_.size() + 3 > kMaxDepth)
         return nullptr;
-    Attributes a;
+    std::int64_t column = column_ + 1;
+    std::uint32_t style = 0;
+    CellType type = CellType::Number;
+    bool have_r = false, have_s = false, have_t = false;
     const char* q = p + 2;
     bool empty = false;
     for (;;) {
@@ -190,30 +195,55 @@ const char* SheetScanner::quick_cell(const char* p, const char* end) {
         if (*q != ' ' || end - q < 5 || q[2] != '=' || q[3] != '"')
             return nullptr;
         const char name = q[1];
-        const char* value = q + 4;
-        const char* close = find_first_of(value, end, '"', '&', '<');
-        if (close == end || *close != '"')
-            return nullptr;
-        const std::string_view text(value, static_cast<std::size_t>(close - value));
-        if (name == 'r') {
-            a.r = text;
-        } else if (name == 's') {
-            a.s = text;
-        } else if (name == 't') {
-            a.t = text;
+        q += 4;
+        if (name == 'r' && !have_r) {
+            // Up to three capitals, then digits: "XFD1048576" at most.
+            std::int64_t letters = 0;
+            const char* first = q;
+            for (; q != end && *q >= 'A' && *q <= 'Z' && q - first < 3; ++q)
+                letters = letters * 26 + (*q - 'A' + 1);
+            const char* digits = q;
+            while (q != end && *q >= '0' && *q <= '9')
+                ++q;
+            if (q == first || q == digits || letters > kMaxColumns || letters - 1 <= column_)
+                return nullptr;
+            column = letters - 1;
+            have_r = true;
+        } else if (name == 's' && !have_s) {
+            const char* digits = q;
+            std::uint32_t number = 0;
+            for (; q != end && *q >= '0' && *q <= '9' && q - digits < 9; ++q)
+                number = number * 10 + static_cast<std::uint32_t>(*q - '0');
+            if (q == digits)
+                return nullptr;
+            style = number;
+            have_s = true;
+        } else if (name == 't' && !have_t) {
+            const char* value = q;
+            q = find_first_of(q, end, '"', '&', '<');
+            const std::optional<CellType> known =
+                cell_type(std::string_view(value, static_cast<std::size_t>(q - value)));
+            if (!known)
+                return nullptr;
+            type = *known;
+            have_t = true;
         } else {
             return nullptr;
         }
-        q = close + 1;
+        if (q == end || *q != '"')
+            return nullptr;
+        ++q;
     }
+    if (column >= kMaxColumns)
+        return nullptr;
 
     std::string_view value;
     if (!empty) {
         enum { Empty, Value, Inline } content = Empty;
-        if (starts_with(q, end, "<v>") && a.t != "inlineStr") {
+        if (starts_with(q, end, "<v>") && type != CellType::InlineString) {
             q += 3;
             content = Value;
-        } else if (starts_with(q, end, "<is><t>") && a.t == "inlineStr") {
+        } else if (starts_with(q, end, "<is><t>") && type == CellType::InlineString) {
             q += 7;
             content = Inline;
         }
@@ -230,7 +260,11 @@ const char* SheetScanner::quick_cell(const char* p, const char* end) {
             return nullptr;
         }
     }
-    start_cell(a);
+    column_ = column;
+    cell_.row = static_cast<std::uint32_t>(row_);
+    cell_.column = static_cast<std::uint32_t>(column);
+    cell_.type = type;
+    cell_.style = style;
     end_cell(value);
     return q;
 }
