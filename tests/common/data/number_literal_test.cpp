@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -105,6 +106,23 @@ TEST(NumberLiteral, IntegerLiteralsAreOnlyPlainDigitsWithin64Bits) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(try_integer_literal(c.text), c.value) << c.text;
+
+    // Short texts are read eight bytes at a time: every length, with bytes next
+    // to the digits and bytes with the high bit set, against a plain parse.
+    const char alphabet[] = {'0', '1', '5', '9', '/', ':', '-', ' ', '\xB0', '\xB9', 'a', '.'};
+    std::mt19937 random(7);
+    for (int i = 0; i < 200'000; ++i) {
+        std::string text(random() % 11, ' ');
+        for (char& c : text)
+            c = random() % 4 == 0 ? alphabet[random() % sizeof alphabet]
+                                  : char('0' + random() % 10);
+        std::optional<std::int64_t> expected;
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc() && end == text.data() + text.size())
+            expected = value;
+        ASSERT_EQ(try_integer_literal(text), expected) << text;
+    }
 }
 
 }  // namespace
