@@ -45,6 +45,25 @@ inline const char* find_first_of(const char* p, const char* end, char a, char b,
     return p;
 }
 
+// The first byte of [p, end) that is not a decimal digit, or end.
+inline const char* skip_digits(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - p >= 8) {
+            const std::uint64_t word = detail::load_word(p);
+            // The high bit of each byte that is not a digit; above the first
+            // such byte carries may set more, never below it.
+            const std::uint64_t others =
+                ((word + 0x4646464646464646ULL) | (word - 0x3030303030303030ULL)) & detail::kHighs;
+            if (others != 0)
+                return p + std::countr_zero(others) / 8;
+            p += 8;
+        }
+    }
+    while (p != end && *p >= '0' && *p <= '9')
+        ++p;
+    return p;
+}
+
 // Whether every byte of [p, p + size) is below 0x80.
 inline bool is_ascii(const char* p, std::size_t size) {
     std::uint64_t seen = 0;

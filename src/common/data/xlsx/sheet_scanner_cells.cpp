@@ -203,8 +203,7 @@ const char* SheetScanner::quick_cell(const char* p, const char* end) {
             for (; q != end && *q >= 'A' && *q <= 'Z' && q - first < 3; ++q)
                 letters = letters * 26 + (*q - 'A' + 1);
             const char* digits = q;
-            while (q != end && *q >= '0' && *q <= '9')
-                ++q;
+            q = skip_digits(q, end);
             if (q == first || q == digits || letters > kMaxColumns || letters - 1 <= column_)
                 return nullptr;
             column = letters - 1;
