@@ -270,8 +270,7 @@ void BlockScan::cut(std::string_view bytes) {
 
 void BlockScan::dispatch(std::string bytes) {
     Block block{std::make_unique<std::string>(std::move(bytes)), nullptr};
-    const bool scan_ahead = guessing_.load();
-    if (scan_ahead) {
+    if (guessing_.load()) {
         {
             const std::lock_guard lock(mutex_);
             if (!spare_.empty()) {
@@ -297,12 +296,12 @@ void BlockScan::dispatch(std::string bytes) {
         if (cancelled_)
             throw Cancelled{};
         queue_.push_back(std::move(block));
-        if (outcome)
+        // Without workers the reading thread scans it when its turn comes.
+        if (outcome && !workers_.empty())
             unscanned_.push_back(outcome);
     }
     changed_.notify_all();
-    if (outcome)
-        work_.notify_one();
+    work_.notify_one();
 }
 
 void BlockScan::close(std::exception_ptr failure) {
