@@ -23,6 +23,8 @@ constexpr std::size_t kMaxCellsPerValue = 64;
 
 std::string_view trim_xml_spaces(std::string_view s) {
     const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    if (s.empty() || (!is_space(s.front()) && !is_space(s.back())))
+        return s;
     while (!s.empty() && is_space(s.front()))
         s.remove_prefix(1);
     while (!s.empty() && is_space(s.back()))
@@ -180,10 +182,6 @@ Table TableBuilder::finish() {
         table.add_column(std::move(names_[c]), std::move(columns_[c]));
     }
     return table;
-}
-
-bool holds_pooled_text(CellType type) {
-    return type == CellType::InlineString || type == CellType::FormulaString;
 }
 
 CellValue decode_cell(const ScannedCell& cell, const CellDecoding& decoding) {

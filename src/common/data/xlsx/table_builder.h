@@ -28,7 +28,9 @@ struct CellValue {
 
 // Inline and formula texts go to the pool; every other type of cell is decoded
 // by decode_cell, which needs no pool, so any thread may call it.
-bool holds_pooled_text(CellType type);
+inline bool holds_pooled_text(CellType type) {
+    return type == CellType::InlineString || type == CellType::FormulaString;
+}
 CellValue decode_cell(const ScannedCell& cell, const CellDecoding& decoding);
 
 // Builds a Table from a worksheet's cells: the first row holding a value gives
