@@ -51,6 +51,9 @@ ValueIds value_ids(const Column& column, const std::vector<bool>* rows) {
                                           KeyIndex::kNone);
     KeyIndex index;
     std::vector<std::uint32_t> by_index_id;
+    // A value often repeats on the next rows (a patient's drug): its id is at hand.
+    CellKey last_key{0, 0};
+    std::uint32_t last_id = KeyIndex::kNone;
     for (std::size_t r = 0; r < column.size(); ++r) {
         if (column.is_missing(r) || (rows && !(*rows)[r]))
             continue;
@@ -60,10 +63,16 @@ ValueIds value_ids(const Column& column, const std::vector<bool>* rows) {
             id = &by_text_id[column.text_id(r)];
         } else {
             const CellKey key = cell_key(column, r);
+            if (key.family == last_key.family && key.value == last_key.value) {
+                ids.of_row[r] = last_id;
+                continue;
+            }
             const auto [local, added] = index.insert(key.family, key.value);
             if (added)
                 by_index_id.push_back(KeyIndex::kNone);
             id = &by_index_id[local];
+            last_key = key;
+            last_id = *id == KeyIndex::kNone ? next : *id;
         }
         if (*id == KeyIndex::kNone) {
             *id = next;
