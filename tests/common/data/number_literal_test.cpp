@@ -73,9 +73,9 @@ TEST(NumberLiteral, ReadsRandomShortestAndLongFormsAsStrtod) {
 }
 
 TEST(NumberLiteral, RefusesWhatIsNotEntirelyANumber) {
-    const char* const cases[] = {"",        "+",    "-",   "1,5", "1e",    "e5",
-                                 "0x10",    "1 2",  " 1",  "1 ",  "++1",   "1.2.3",
-                                 "infinit", "nan(", "--1", "1e+", "1.5kg", "1e5.5"};
+    const char* const cases[] = {"",    "+",   "-",     "1,5",   "1e",    "e5",      "0x10",
+                                 "1 2", " 1",  "1 ",    "++1",   "1.2.3", "infinit", "nan(",
+                                 "--1", "1e+", "1.5kg", "1e5.5", "+-1",   "+-inf"};
     for (const char* text : cases)
         EXPECT_FALSE(try_real_literal(text).has_value()) << text;
 }

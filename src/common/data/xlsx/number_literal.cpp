@@ -7,9 +7,13 @@
 namespace rwd::xlsx {
 
 std::optional<double> try_real_literal(std::string_view text) {
-    // Spreadsheet programs write a leading plus; the parser takes only a minus.
-    if (text.starts_with('+'))
+    // Spreadsheet programs write a leading plus; the parser takes only a minus,
+    // which must not follow the plus.
+    if (text.starts_with('+')) {
         text.remove_prefix(1);
+        if (text.starts_with('-'))
+            return std::nullopt;
+    }
     if (text.empty())
         return std::nullopt;
     const char* end = text.data() + text.size();
