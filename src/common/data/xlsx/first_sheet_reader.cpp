@@ -38,9 +38,12 @@ Table read_first_sheet(const ZipArchive& archive) {
             transcoder.finish();
         };
         // A big sheet is inflated on a thread of its own and its rows are scanned
-        // on every core there is, while this one builds the table.
-        if (const std::uint64_t size = archive.declared_size(parts.sheet); size > kBlockScanBytes) {
-            BlockScan blocks(scanner, builder, decoding, usable_cores());
+        // on every core there is, while this one builds the table; on one core
+        // the blocks would only cost their copying and replaying.
+        const unsigned cores = usable_cores();
+        if (const std::uint64_t size = archive.declared_size(parts.sheet);
+            size > kBlockScanBytes && cores > 1) {
+            BlockScan blocks(scanner, builder, decoding, cores);
             blocks.expect_bytes(size);
             blocks.read(inflate);
         } else {
