@@ -21,15 +21,23 @@ constexpr std::size_t kMaxTableCells = std::size_t{1} << 28;
 constexpr std::size_t kAlwaysAllowedCells = std::size_t{1} << 22;
 constexpr std::size_t kMaxCellsPerValue = 64;
 
-std::string_view trim_xml_spaces(std::string_view s) {
-    const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    if (s.empty() || (!is_space(s.front()) && !is_space(s.back())))
-        return s;
-    while (!s.empty() && is_space(s.front()))
+bool is_xml_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view trim_xml_spaces_around(std::string_view s) {
+    while (!s.empty() && is_xml_space(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && is_space(s.back()))
+    while (!s.empty() && is_xml_space(s.back()))
         s.remove_suffix(1);
     return s;
+}
+
+// Inline: a stored value almost never has blanks around it.
+inline std::string_view trim_xml_spaces(std::string_view s) {
+    if (s.empty() || (!is_xml_space(s.front()) && !is_xml_space(s.back())))
+        return s;
+    return trim_xml_spaces_around(s);
 }
 
 [[noreturn]] void bad_value(const ScannedCell& cell, std::string_view what) {

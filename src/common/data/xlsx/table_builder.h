@@ -78,7 +78,8 @@ class TableBuilder final : public SheetSink {
     // A value for the headings, the first of its row, in a new column or
     // after blanks: the rest of add_value.
     void place_unusual(std::uint32_t column, const CellValue& value);
-    static void push(Column& column, const CellValue& value) {
+    // Always inline: it is most of the work of every cell placed.
+    [[gnu::always_inline]] static void push(Column& column, const CellValue& value) {
         switch (value.kind) {
             case Kind::Integer:
                 column.push_integer(value.integer);
