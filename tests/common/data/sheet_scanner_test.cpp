@@ -202,6 +202,46 @@ TEST(SheetScanner, ReadsCommonCellsAsTheGeneralPathDoes) {
         EXPECT_EQ(outcome(form, ""), outcome(form, "x:")) << form;
 }
 
+TEST(SheetScanner, ReadsRowStartsAsTheGeneralPathDoes) {
+    const char* const rows[] = {
+        R"(<{p}row r="2" spans="1:2" x14ac:dyDescent="0.25"><{p}c><{p}v>1</{p}v></{p}c></{p}row>)",
+        R"(<{p}row><{p}c/></{p}row><{p}row r=""></{p}row><{p}row r="5" ht="15"></{p}row>)",
+        R"(<{p}row r="1" r="3"></{p}row>)",
+        R"(<{p}row r="1&#48;"></{p}row><{p}row r='20'></{p}row>)",
+        R"(<{p}row  r="2"></{p}row><{p}row r = "3" ></{p}row><{p}row a.b="1" r="4"></{p}row>)",
+        R"(<{p}row r="0"></{p}row>)",
+        R"(<{p}row r="3"></{p}row><{p}row r="2"></{p}row>)",
+        R"(<{p}row r="2"/><{p}row r="1048577"></{p}row>)",
+        R"(<{p}row r="2" 1a="x"></{p}row>)",
+        R"(<{p}row r="2" a="<"></{p}row>)",
+        R"(<{p}rows r="2"></{p}rows><{p}row r="x"></{p}row>)",
+    };
+    const auto outcome = [](std::string_view form, std::string_view prefix) {
+        std::string xml = fmt::format("<{0}worksheet><{0}sheetData>", prefix);
+        for (std::size_t at = 0;;) {
+            const std::size_t mark = form.find("{p}", at);
+            xml += form.substr(at, mark - at);
+            if (mark == std::string_view::npos)
+                break;
+            xml += prefix;
+            at = mark + 3;
+        }
+        xml += fmt::format("</{0}sheetData></{0}worksheet>", prefix);
+        std::string result;
+        try {
+            result = scan(xml);
+        } catch (const PartError& e) {
+            result = "!" + std::string(e.what());
+        }
+        // A fault names the tag as written.
+        for (std::size_t at; !prefix.empty() && (at = result.find(prefix)) != std::string::npos;)
+            result.erase(at, prefix.size());
+        return result;
+    };
+    for (const char* form : rows)
+        EXPECT_EQ(outcome(form, ""), outcome(form, "x:")) << form;
+}
+
 TEST(SheetScanner, BoundsTheMemoryOfOneTagOrValue) {
     const std::string long_tag = "<worksheet a=\"" + std::string(2 << 20, 'x') + "\"/>";
     EXPECT_THROW(scan_in_chunks(long_tag, 64 * 1024), PartError);

@@ -181,8 +181,13 @@ const char* SheetScanner::process(const char* p, const char* const end) {
                 return p;
         }
         const char* next = nullptr;
-        if (!stack_.empty() && stack_.back().role == Role::Row)
-            next = quick_cell(p, end);
+        if (!stack_.empty()) {
+            if (stack_.back().role == Role::Row) {
+                next = quick_cell(p, end);
+            } else if (stack_.back().role == Role::SheetData) {
+                next = quick_row(p, end);
+            }
+        }
         if (next == nullptr)
             next = markup(p, end);
         if (next == nullptr)

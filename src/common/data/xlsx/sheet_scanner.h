@@ -101,6 +101,7 @@ class SheetScanner {
     std::string_view attribute_text(const Attributes& attributes, std::string_view attribute);
     void close_element();
     void end_cell(std::string_view value);
+    const char* quick_row(const char* p, const char* end);
     const char* quick_cell(const char* p, const char* end);
     std::string_view decoded(std::string_view attribute);
     [[noreturn]] void fail(const std::string& detail) const;

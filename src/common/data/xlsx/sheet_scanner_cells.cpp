@@ -163,6 +163,50 @@ void SheetScanner::end_cell(std::string_view value) {
     sink_.cell(cell_);
 }
 
+// A row starts as <row r="7"> or with more plain attributes (spans,
+// x14ac:dyDescent …) of which only r counts. Such a start tag, whole in
+// [p, end), is read here in one pass; anything else (null) takes the general
+// path, which reads it the same way.
+const char* SheetScanner::quick_row(const char* p, const char* end) {
+    if (end - p < 5 || std::memcmp(p + 1, "row", 3) != 0 || stack_.size() >= kMaxDepth)
+        return nullptr;
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    Attributes a;
+    bool have_r = false;
+    const char* q = p + 4;
+    for (;;) {
+        if (q == end)
+            return nullptr;
+        if (*q == '>') {
+            ++q;
+            break;
+        }
+        if (*q != ' ' || end - q < 2 || !letter(q[1]))
+            return nullptr;
+        const char* name = ++q;
+        while (q != end && (letter(*q) || (*q >= '0' && *q <= '9') || *q == ':'))
+            ++q;
+        if (end - q < 2 || q[0] != '=' || q[1] != '"')
+            return nullptr;
+        const auto name_size = static_cast<std::size_t>(q - name);
+        const char* value = q + 2;
+        q = find_first_of(value, end, '"', '&', '<');
+        if (q == end || *q != '"')
+            return nullptr;
+        if (name_size == 1 && *name == 'r') {
+            if (have_r)
+                return nullptr;
+            have_r = true;
+            a.r = std::string_view(value, static_cast<std::size_t>(q - value));
+        }
+        ++q;
+    }
+    stack_.push_back({static_cast<std::uint32_t>(names_.size()), Role::Row});
+    names_.append("row");
+    begin_element(Role::Row, a);
+    return q;
+}
+
 // Nearly every cell a spreadsheet program writes is <c> with some of r, s and t
 // and either nothing, a plain <v> or an inline string's single <t>. Such a cell,
 // whole in [p, end), is read here in one pass with the value left in place: the
