@@ -259,7 +259,7 @@ void BlockScan::cut(std::string_view bytes) {
     {
         const std::lock_guard lock(mutex_);
         if (!spare_bytes_.empty()) {
-            rest = std::move(*spare_bytes_.back());
+            rest = std::move(spare_bytes_.back());
             spare_bytes_.pop_back();
         }
     }
@@ -359,7 +359,7 @@ void BlockScan::merge(Block& block) {
         make_room();
     block.bytes->clear();
     const std::lock_guard lock(mutex_);
-    spare_bytes_.push_back(std::move(block.bytes));
+    spare_bytes_.push_back(std::move(*block.bytes));
     if (block.outcome)
         spare_.push_back(std::move(block.outcome));
 }

@@ -104,7 +104,7 @@ class BlockScan {
     std::exception_ptr failure_;
     // Read, their memory kept for new blocks.
     std::vector<std::unique_ptr<Outcome>> spare_;
-    std::vector<std::unique_ptr<std::string>> spare_bytes_;
+    std::vector<std::string> spare_bytes_;
 };
 
 }  // namespace rwd::xlsx
