@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <exception>
-#include <iostream>
 #include <utility>
 
 #include "adherence/adherence_export.h"
@@ -21,6 +20,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
 #include "common/ui/qt_text.h"
+#include "common/ui/save_with_dialog.h"
 #include "common/ui/theme.h"
 #include "curve/closing_date.h"
 #include "curve/date_dialog.h"
@@ -128,6 +128,7 @@ void AdherenceApp::load_file_from_path(const std::string& path) {
     try {
         const BusyCursor busy;
         df_ = read_workbook(path);
+        data_path_ = path;
         lbl_file->setText(qt_text("File: " + base_name(path)));
         check_adherence_columns(*df_);
         process_data();
@@ -151,24 +152,26 @@ void AdherenceApp::draw_plot(const RatioMeans& global_means) {
     canvas->remember_home();
 }
 
+SaveRequest AdherenceApp::save_request() const {
+    return {"",
+            {{"Excel files", "*.xlsx"}},
+            std::string(kAdherenceSaveErrorTitle),
+            {},
+            {data_path_, measures_path_}};
+}
+
 void AdherenceApp::export_results() {
     if (!result_df_)
         return;
-    const std::optional<std::string> path =
-        dialogs().save_file(root, "", {{"Excel files", "*.xlsx"}}, ".xlsx");
-    if (!path)
-        return;
-    try {
-        const BusyCursor busy;
-        write_adherence_export(*path, *result_df_);
-    } catch (const std::exception& e) {
-        // Besides the error stream, a box: the user pressed the button and waits for an answer.
-        std::cerr << "Errore: " << e.what() << '\n';
-        dialogs().error(root, std::string(kAdherenceSaveErrorTitle), e.what());
-        force_focus(root);
-        return;
-    }
-    dialogs().information(root, std::string(kAdherenceExportTitle), adherence_saved_text(*path));
+    SaveRequest request = save_request();
+    // Besides the error stream, a box: the user pressed the button and waits for an answer.
+    request.failure_to_error_stream = true;
+    const std::optional<std::string> path = save_with_dialog(
+        root, request,
+        [this](const std::string& out) { write_adherence_export(out, *result_df_); });
+    if (path)
+        dialogs().information(root, std::string(kAdherenceExportTitle),
+                              adherence_saved_text(*path));
     force_focus(root);
 }
 
@@ -207,8 +210,10 @@ void AdherenceApp::compute_from_dispensings() {
             df_ = std::move(previous);
             throw;
         }
-        measures_file_ = base_name(*path);
-        lbl_file->setText(qt_text(measures_file_label(measures_file_, excluded_rows(computed))));
+        data_path_ = *path;
+        measures_path_ = *path;
+        lbl_file->setText(
+            qt_text(measures_file_label(base_name(measures_path_), excluded_rows(computed))));
         measures_ = std::move(computed);
     } catch (const std::exception& e) {
         dialogs().error(root, std::string(kAdherenceErrorTitle), measures_error_text(e.what()));
@@ -220,18 +225,12 @@ void AdherenceApp::export_measures() {
     if (!measures_)
         return;
     const std::optional<std::string> path =
-        dialogs().save_file(root, "", {{"Excel files", "*.xlsx"}}, ".xlsx");
-    if (!path)
-        return;
-    try {
-        const BusyCursor busy;
-        write_measures_workbook(*path, *measures_, measures_file_);
-    } catch (const std::exception& e) {
-        dialogs().error(root, std::string(kAdherenceSaveErrorTitle), e.what());
-        force_focus(root);
-        return;
-    }
-    dialogs().information(root, std::string(kAdherenceExportTitle), adherence_saved_text(*path));
+        save_with_dialog(root, save_request(), [this](const std::string& out) {
+            write_measures_workbook(out, *measures_, base_name(measures_path_));
+        });
+    if (path)
+        dialogs().information(root, std::string(kAdherenceExportTitle),
+                              adherence_saved_text(*path));
     force_focus(root);
 }
 

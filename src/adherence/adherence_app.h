@@ -7,6 +7,7 @@
 #include "adherence/adherence_measures.h"
 #include "adherence/adherence_summary.h"
 #include "common/data/table.h"
+#include "common/ui/save_with_dialog.h"
 #include "common/ui/tool_contract.h"
 
 class QCPAxis;
@@ -62,12 +63,15 @@ class AdherenceApp : public QObject, public FileLoadingTool {
 
   private:
     void build_left_panel();
+    SaveRequest save_request() const;
     void build_right_panel();
 
     std::optional<Table> df_;
     std::optional<Table> result_df_;
     std::optional<AdherenceMeasures> measures_;
-    std::string measures_file_;  // base name of the workbook they come from
+    // The workbooks df_ and measures_ were read from: never saved over.
+    std::string data_path_;
+    std::string measures_path_;
 };
 
 }  // namespace rwd

@@ -9,6 +9,7 @@
 #include "cli/command.h"
 #include "cli/failure.h"
 #include "cli/json_table.h"
+#include "common/data/same_file.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
 
@@ -43,6 +44,8 @@ CommandAction setup(CLI::App& command) {
                     "\"💾 Esporta Risultati\"")
         ->check(file_name());
     return [options] {
+        if (const auto source = overwritten_source(options->out, {options->file}))
+            return report_failure(kAdherenceSaveErrorTitle, output_is_source_text(*source));
         AdherenceSummary summary;
         try {
             summary = summarise_adherence(read_workbook(options->file));

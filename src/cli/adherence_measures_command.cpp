@@ -13,6 +13,7 @@
 #include "cli/json_table.h"
 #include "common/data/path.h"
 #include "common/data/prompt_check.h"
+#include "common/data/same_file.h"
 #include "common/data/workbook_reader.h"
 #include "curve/closing_date.h"
 
@@ -75,6 +76,8 @@ CommandAction setup(CLI::App& command) {
                     "\"💾 Esporta Misure\"")
         ->check(file_name());
     return [options] {
+        if (const auto source = overwritten_source(options->out, {options->file}))
+            return report_failure(kAdherenceSaveErrorTitle, output_is_source_text(*source));
         MeasureOptions chosen;
         chosen.gap = *check_integer_answer(options->gap, 0).value;
         chosen.by_drug = options->by_drug;

@@ -10,6 +10,7 @@
 #include "cli/json_table.h"
 #include "cli/ttd_options.h"
 #include "common/data/local_time.h"
+#include "common/data/same_file.h"
 #include "curve/gap_sweep.h"
 #include "curve/kaplan_meier.h"
 #include "curve/km_export.h"
@@ -47,6 +48,8 @@ CommandAction setup(CLI::App& command) {
                     "Sensibilità e Parametri")
         ->check(file_name());
     return [options] {
+        if (const auto source = overwritten_source(options->out, {options->run.file}))
+            return report_failure("Errore Salvataggio", output_is_source_text(*source));
         auto outcome = run_ttd_options(options->run);
         if (const int* exit_code = std::get_if<int>(&outcome))
             return *exit_code;

@@ -7,6 +7,7 @@
 
 #include "cli/command.h"
 #include "cli/failure.h"
+#include "common/data/same_file.h"
 #include "common/data/workbook_reader.h"
 #include "prep/key_file.h"
 #include "prep/keyed_pseudonymisation.h"
@@ -110,7 +111,14 @@ CommandAction setup(CLI::App& command) {
                     "(con --key: Dati, Info_chiave e, con --dictionary, Dizionario_code)")
         ->required()
         ->check(file_name());
-    return [options] { return options->key.empty() ? sequential(*options) : keyed(*options); };
+    return [options] {
+        // Before anything is read: a key or workbook written over is lost for good.
+        if (const auto source = overwritten_source(options->out, {options->file}))
+            return report_failure(kExportErrorTitle, output_is_source_text(*source));
+        if (!options->key.empty() && is_same_file(options->out, options->key))
+            return report_failure(kExportErrorTitle, kOutputIsKeyText);
+        return options->key.empty() ? sequential(*options) : keyed(*options);
+    };
 }
 
 [[maybe_unused]] const bool registered = register_command(

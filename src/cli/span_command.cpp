@@ -5,6 +5,7 @@
 
 #include "cli/command.h"
 #include "cli/failure.h"
+#include "common/data/same_file.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
 #include "curve/span_table.h"
@@ -27,6 +28,8 @@ CommandAction setup(CLI::App& command) {
         ->required()
         ->check(file_name());
     return [options] {
+        if (const auto source = overwritten_source(options->out, {options->file}))
+            return report_failure("Errore", output_is_source_text(*source));
         // The load of the curve tool, up to its span table.
         Table agg_df;
         try {

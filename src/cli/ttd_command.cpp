@@ -8,6 +8,7 @@
 #include "cli/failure.h"
 #include "cli/json_table.h"
 #include "cli/ttd_options.h"
+#include "common/data/same_file.h"
 #include "curve/ttd.h"
 
 namespace rwd::ttd_command {
@@ -26,6 +27,8 @@ CommandAction setup(CLI::App& command) {
                     "Cartella di lavoro .xlsx da scrivere con il foglio xKaplanM")
         ->check(file_name());
     return [options] {
+        if (const auto source = overwritten_source(options->out, {options->run.file}))
+            return report_failure("Errore Salvataggio", output_is_source_text(*source));
         auto outcome = run_ttd_options(options->run);
         if (const int* exit_code = std::get_if<int>(&outcome))
             return *exit_code;

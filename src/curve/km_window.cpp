@@ -1,5 +1,6 @@
 #include "curve/km_window.h"
 
+#include <fmt/format.h>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
 #include "common/ui/qt_text.h"
+#include "common/ui/save_with_dialog.h"
 #include "common/ui/theme.h"
 #include "curve/km_export.h"
 #include "curve/km_plot.h"
@@ -123,19 +125,18 @@ void KaplanMeierWindow::update_sweep() {
 }
 
 void KaplanMeierWindow::export_km() {
-    const std::optional<std::string> path =
-        dialogs().save_file(this, "Salva Kaplan–Meier", {{"Excel", "*.xlsx"}}, ".xlsx");
-    if (!path)
-        return;
-    try {
-        {
-            const BusyCursor busy;
-            write_km_workbook(*path, km_, sweep_, source_);
-        }
+    const SaveRequest request{"Salva Kaplan–Meier",
+                              {{"Excel", "*.xlsx"}},
+                              "Errore Salvataggio",
+                              [](const std::string& description) {
+                                  return fmt::format("Errore durante l'esportazione: {}",
+                                                     description);
+                              },
+                              {source_.file}};
+    if (save_with_dialog(this, request, [this](const std::string& path) {
+            write_km_workbook(path, km_, sweep_, source_);
+        })) {
         dialogs().information(this, "Saved", "Analisi Kaplan–Meier salvata.");
-    } catch (const std::exception& e) {
-        dialogs().error(this, "Errore Salvataggio",
-                        std::string("Errore durante l'esportazione: ") + e.what());
     }
 }
 

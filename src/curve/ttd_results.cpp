@@ -1,16 +1,17 @@
 #include "curve/ttd_results.h"
 
+#include <fmt/format.h>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <exception>
 
 #include "common/ui/chart_area.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
+#include "common/ui/save_with_dialog.h"
 #include "common/ui/theme.h"
 #include "curve/km_window.h"
 #include "curve/ttd.h"
@@ -142,20 +143,18 @@ void TtdResultsWindow::build_chart(const Table& results_df) {
 }
 
 void TtdResultsWindow::export_xkm() {
-    const std::optional<std::string> path =
-        dialogs().save_file(this, "Salva tabella xKaplanM", {{"Excel", "*.xlsx"}}, ".xlsx");
-    if (!path)
-        return;
-    try {
-        {
-            const BusyCursor busy;
-            write_xkm(*path, df_calc_);
-        }
+    const SaveRequest request{"Salva tabella xKaplanM",
+                              {{"Excel", "*.xlsx"}},
+                              "Errore Salvataggio",
+                              [](const std::string& description) {
+                                  return fmt::format("Errore durante l'esportazione: {}",
+                                                     description);
+                              },
+                              {source_.file}};
+    if (save_with_dialog(this, request,
+                         [this](const std::string& path) { write_xkm(path, df_calc_); })) {
         dialogs().information(this, "Saved",
                               "Tabella xKaplanM salvata con formattazione (Giallo + Bold).");
-    } catch (const std::exception& e) {
-        dialogs().error(this, "Errore Salvataggio",
-                        std::string("Errore durante l'esportazione: ") + e.what());
     }
 }
 

@@ -20,6 +20,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
 #include "common/ui/qt_text.h"
+#include "common/ui/save_with_dialog.h"
 #include "common/ui/theme.h"
 #include "prep/aggregation.h"
 #include "prep/aggregator_texts.h"
@@ -195,6 +196,7 @@ void ExcelGrouperApp::load_excel() {
             loaded = normalize_columns(read_workbook(*path));
         }
         df = std::move(loaded);
+        loaded_path = *path;
         show_loaded(*path);
     } catch (const std::exception& e) {
         dialogs().error(root, std::string(kLoadErrorTitle), load_error_text(e.what()));
@@ -279,15 +281,18 @@ void ExcelGrouperApp::run(const AggregationParams& params) {
     }
     text_preview->setPlainText(qt_text(result_preview_text(result)));
 
-    const std::optional<std::string> path = dialogs().save_file(
-        root, std::string(kSaveDialogTitle), {{"Excel files", "*.xlsx"}}, ".xlsx");
-    if (path) {
-        {
-            BusyCursor busy;
-            write_workbook(*path, result, std::string(kResultSheetName));
-        }
+    const SaveRequest request{
+        std::string(kSaveDialogTitle),
+        {{"Excel files", "*.xlsx"}},
+        std::string(kProcessingErrorTitle),
+        [](const std::string& description) { return processing_error_text(description); },
+        {loaded_path}};
+    const std::optional<std::string> path =
+        save_with_dialog(root, request, [&result](const std::string& out) {
+            write_workbook(out, result, std::string(kResultSheetName));
+        });
+    if (path)
         dialogs().information(root, std::string(kSavedTitle), saved_text(*path));
-    }
     force_focus(root);
 }
 

@@ -39,6 +39,7 @@ class ExcelGrouperApp : public QObject {
 
     QWidget* root;
     std::optional<Table> df;
+    std::string loaded_path;  // where df was read from: never saved over
     CheckVars check_vars_group;
     CheckVars check_vars_max;
     QComboBox* sum_var = nullptr;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <openssl/crypto.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 
 #include "common/data/error.h"
 #include "common/data/path.h"
+#include "common/data/same_file.h"
 #include "common/data/xlsx/regular_file.h"
 #include "prep/pseudo_texts.h"
 
@@ -26,7 +28,7 @@ std::string describe_errno(int error, const std::string& path) {
     switch (error) {
         case ENOENT:
         case ENOTDIR:
-            return "file non trovato: " + base_name(path);
+            return not_found_text(path);
         case EACCES:
         case EPERM:
             return "accesso negato";
@@ -87,9 +89,17 @@ std::string create_key_file(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           S_IRUSR | S_IWUSR);
     if (fd < 0) {
-        if (errno == EEXIST)
+        const int error = errno;
+        struct stat existing {};
+        if (error == EEXIST && ::lstat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+            throw Error(key_not_created_text(fmt::format("{} è una cartella, non un file", path)));
+        if (error == EEXIST)
             throw Error(key_exists_text(path));
-        throw Error(key_not_created_text(describe_errno(errno, path)));
+        if (error == ENOENT || error == ENOTDIR) {
+            if (const auto problem = folder_problem(path))
+                throw Error(key_not_created_text(*problem));
+        }
+        throw Error(key_not_created_text(describe_errno(error, path)));
     }
     std::string text = key_file_text(key);
     bool closed = false;
@@ -112,12 +122,7 @@ std::string create_key_file(const std::string& path) {
 }
 
 void refuse_output_onto_key_file(const std::string& output, const std::string& key_path) {
-    struct stat out {};
-    struct stat key {};
-    // An output that does not exist yet cannot be the key file.
-    if (::stat(output.c_str(), &out) != 0 || ::stat(key_path.c_str(), &key) != 0)
-        return;
-    if (out.st_dev == key.st_dev && out.st_ino == key.st_ino)
+    if (is_same_file(output, key_path))
         throw Error(std::string(kOutputIsKeyText));
 }
 

@@ -21,6 +21,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
 #include "common/ui/qt_text.h"
+#include "common/ui/save_with_dialog.h"
 #include "common/ui/theme.h"
 #include "prep/key_file.h"
 #include "prep/keyed_pseudonymisation.h"
@@ -231,6 +232,7 @@ void PseudoApp::load_file() {
             loaded = read_workbook(*path);
         }
         df = std::move(loaded);
+        loaded_path = *path;
         lbl_file->setText(qt_text(base_name(*path)));
         show_preview(head(*df, kLoadedPreviewRows));
         btn_process->show();
@@ -331,25 +333,20 @@ void PseudoApp::process_keyed() {
 }
 
 void PseudoApp::export_file() {
+    const SaveRequest request{
+        "", {{"Excel Files", "*.xlsx"}}, std::string(kExportErrorTitle), {}, {loaded_path}};
     const std::optional<std::string> path =
-        dialogs().save_file(root, "", {{"Excel Files", "*.xlsx"}}, ".xlsx");
-    if (!path)
-        return;
-    try {
-        {
-            BusyCursor busy;
+        save_with_dialog(root, request, [this](const std::string& out) {
             if (df_key_info) {
-                write_keyed_pseudonymised(*path, *df, *df_key_info,
+                write_keyed_pseudonymised(out, *df, *df_key_info,
                                           chk_dictionary->isChecked() ? &*df_dict : nullptr,
                                           df_key_path);
             } else {
-                write_pseudonymised(*path, *df, df_dict);
+                write_pseudonymised(out, *df, df_dict);
             }
-        }
+        });
+    if (path)
         dialogs().information(root, std::string(kExportedTitle), exported_text(*path));
-    } catch (const std::exception& e) {
-        dialogs().error(root, std::string(kExportErrorTitle), e.what());
-    }
     force_focus(root);
 }
 

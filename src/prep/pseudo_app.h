@@ -42,6 +42,7 @@ class PseudoApp : public QObject {
 
     QWidget* root;
     std::optional<Table> df;
+    std::string loaded_path;  // where df was read from: never saved over
     std::optional<Table> df_dict;
     // Set by a keyed transform: the key's sheet and the key file it came from.
     std::optional<Table> df_key_info;

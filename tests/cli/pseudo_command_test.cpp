@@ -135,8 +135,8 @@ TEST_F(RwdPseudoKeyed, WritesKeyedPseudonymsWithKeyInfoAndTheDictionaryOnRequest
     EXPECT_THAT(test::sheet_names(out_),
                 ::testing::ElementsAre("Dati", "Info_chiave", "Dizionario_code"));
     EXPECT_EQ(describe(test::read_sheet(out_, 3)), (Rows{{"code_originale", "code_trasformato"},
-                                                           {"t:A", "t:P54B883732A23288FD06D"},
-                                                           {"i:7", "t:PA341A055534286F77074"}}));
+                                                         {"t:A", "t:P54B883732A23288FD06D"},
+                                                         {"i:7", "t:PA341A055534286F77074"}}));
     EXPECT_EQ(test::file_bytes(key_), key_text);
 }
 
@@ -158,7 +158,8 @@ TEST_F(RwdPseudoKeyed, FailsWithoutWritingAnything) {
         {{"pseudo", raw_, "--key", dir_.file("corta.key").string(), "--out", out_},
          "Errore: File chiave non valido: servono 64 cifre esadecimali.\n"},
         {{"pseudo", raw_, "--key", dir_.file("assente.key").string(), "--out", out_},
-         "Errore: Impossibile leggere la chiave.\nfile non trovato: assente.key\n"},
+         "Errore: Impossibile leggere la chiave.\nfile non trovato: " +
+             dir_.file("assente.key").string() + "\n"},
         // The key is read before the workbook.
         {{"pseudo", dir_.file("assente.xlsx").string(), "--key", dir_.file("corta.key").string(),
           "--out", out_},

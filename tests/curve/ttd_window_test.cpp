@@ -10,6 +10,7 @@
 #include <QTest>
 #include <memory>
 
+#include "common/data/same_file.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
 #include "common/ui/chart_area.h"
@@ -19,6 +20,7 @@
 #include "curve/date_dialog.h"
 #include "curve/date_dialog_answer.h"
 #include "curve/enrollment_plot.h"
+#include "curve/km_window.h"
 #include "curve/span_table.h"
 #include "curve/ttd.h"
 #include "curve/ttd_results.h"
@@ -218,6 +220,29 @@ TEST_F(TtdWindowTest, ExportWritesItsOwnRunAndSurvivesAFailedSave) {
 
     scripted_.answer_file(std::nullopt);
     first->export_button->click();
+}
+
+TEST_F(TtdWindowTest, NeitherExportReplacesTheLoadedWorkbookUnderAnyName) {
+    load_cohort();
+    run("10", "1", "1", "2026", "28.5");
+    TtdResultsWindow* ttd = results()[0];
+    KaplanMeierWindow* km = ttd->open_kaplan_meier();
+    const std::string loaded = dir_.file("coorte.xlsx").string();
+    const std::string before = test::file_bytes(loaded);
+    std::filesystem::create_symlink(loaded, dir_.file("collegamento.xlsx"));
+    for (QPushButton* button : {ttd->export_button, km->export_button}) {
+        for (const std::string& chosen : {loaded, (dir_.file(".") / "coorte.xlsx").string(),
+                                          dir_.file("collegamento.xlsx").string()}) {
+            scripted_.answer_file(chosen);
+            button->click();
+            EXPECT_THAT(scripted_.shown().back(), WasShown(DialogKind::Error, "Errore Salvataggio",
+                                                           output_is_source_text(loaded)))
+                << chosen;
+        }
+    }
+    EXPECT_EQ(test::file_bytes(loaded), before);
+    EXPECT_EQ(test::folder_entries(dir_.file("")),
+              (std::vector<std::string>{"collegamento.xlsx", "coorte.xlsx"}));
 }
 
 TEST_F(TtdWindowTest, AHeaderOnlyWorkbookStillRuns) {

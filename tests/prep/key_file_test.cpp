@@ -96,7 +96,8 @@ TEST_F(KeyFileTest, AnUnreadableKeySaysWhy) {
         std::string path;
         std::string text;
     } cases[] = {
-        {path("assente.key"), "Impossibile leggere la chiave.\nfile non trovato: assente.key"},
+        {path("assente.key"),
+         "Impossibile leggere la chiave.\nfile non trovato: " + path("assente.key")},
         {dir_.string(), "Impossibile leggere la chiave.\n" + dir_.filename().string() +
                             " è una cartella, non un file"},
     };
@@ -163,7 +164,8 @@ TEST_F(KeyFileTest, NeverCreatesOverAnExistingFileOrLink) {
         create_key_file(path("manca/k.key"));
         ADD_FAILURE() << "created in a missing folder";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Impossibile creare la chiave.\nfile non trovato: k.key");
+        EXPECT_EQ(std::string(e.what()), "Impossibile creare la chiave.\nla cartella \"" +
+                                             path("manca") + "\" non esiste");
     }
 }
 

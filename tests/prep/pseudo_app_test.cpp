@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/data/same_file.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
 #include "common/ui/dialogs_fixture.h"
@@ -250,6 +251,31 @@ TEST_F(PseudoAppTest, AFailedLoadOrExportChangesNothingButTheFocus) {
     EXPECT_EQ(app_.df->cell(0, 1), Cell("X1000Y"));
 }
 
+TEST_F(PseudoAppTest, TheExportNeverReplacesTheLoadedWorkbook) {
+    const std::string loaded = patients();
+    fs::create_hard_link(loaded, path("copia.xlsx"));
+    load(loaded);
+    transform();
+    std::ifstream in(loaded, std::ios::binary);
+    const std::string before{std::istreambuf_iterator<char>(in), {}};
+    for (const std::string& chosen : {loaded, path("copia.xlsx")}) {
+        focus_inside();
+        scripted_.answer_file(chosen);
+        app_.btn_export->click();
+        EXPECT_EQ(scripted_.shown().back().kind, DialogKind::Error) << chosen;
+        EXPECT_EQ(scripted_.shown().back().title, "Errore Salvataggio");
+        EXPECT_EQ(scripted_.shown().back().text, output_is_source_text(loaded));
+        EXPECT_TRUE(focus_forced_back());
+    }
+    std::ifstream after(loaded, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), before);
+
+    scripted_.answer_file(path("uscita.xlsx"));
+    app_.btn_export->click();
+    EXPECT_EQ(scripted_.shown().back().kind, DialogKind::Information);
+    EXPECT_EQ(read_workbook(path("uscita.xlsx")).column(1).text(0), "X1000Y");
+}
+
 TEST_F(PseudoAppTest, TheWindowWidensToShowEveryPreviewColumn) {
     std::vector<Cell> names{"code"};
     std::vector<Cell> row{"A"};
@@ -465,9 +491,10 @@ TEST_F(KeyedPseudoAppTest, AKeyThatBecameUnreadableFailsTheTransformAndChangesNo
     fs::remove(path("chiave.key"));
     focus_inside();
     transform();
-    EXPECT_THAT(scripted_.shown().back(),
-                WasShown(DialogKind::Error, "Errore",
-                         "Impossibile leggere la chiave.\nfile non trovato: chiave.key"));
+    EXPECT_THAT(
+        scripted_.shown().back(),
+        WasShown(DialogKind::Error, "Errore",
+                 "Impossibile leggere la chiave.\nfile non trovato: " + path("chiave.key")));
     EXPECT_TRUE(focus_forced_back());
     EXPECT_EQ(app_.df->cell(0, 1), Cell("A"));
     EXPECT_TRUE(app_.btn_export->isHidden());

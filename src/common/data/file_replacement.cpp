@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <random>
 
 #include "common/data/error.h"
+#include "common/data/removed_on_signal.h"
 
 namespace rwd {
 namespace {
@@ -19,6 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMaxLinks = 40;  // as the kernel allows in one path
+constexpr const char* kSpecialFileReason =
+    "al percorso indicato c'è un file speciale, non un documento";
 
 std::string errno_reason(int error, const std::string& folder) {
     switch (error) {
@@ -78,7 +82,7 @@ std::optional<struct stat> replaceable(const fs::path& file, const std::string& 
     if (S_ISDIR(info.st_mode))
         throw Error(errno_reason(EISDIR, folder));
     if (!S_ISREG(info.st_mode))
-        throw Error("al percorso indicato c'è un file speciale, non un documento");
+        throw Error(kSpecialFileReason);
     // Decided on the bits, not on access(), which lets the superuser write anything.
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         throw Error("il file esistente è in sola lettura");
@@ -90,23 +94,48 @@ std::optional<struct stat> replaceable(const fs::path& file, const std::string& 
     return info;
 }
 
+// The hidden temporary name ".NAME.tmpXXXXXX" of `name`. When that would pass
+// the folder's limit on a name, NAME is cut (at a character boundary), so that
+// any name the file system takes can be saved.
+std::string temporary_name(const std::string& name, std::size_t longest_name,
+                           const std::string& suffix) {
+    const std::string tail = fmt::format(".tmp{}", suffix);
+    std::size_t kept = name.size();
+    if (1 + kept + tail.size() > longest_name) {
+        kept = longest_name > 1 + tail.size() ? longest_name - 1 - tail.size() : 0;
+        while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80)
+            --kept;
+    }
+    return fmt::format(".{}{}", std::string_view(name).substr(0, kept), tail);
+}
+
+std::size_t longest_name_in(const std::string& folder) {
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<std::size_t>(longest) : std::size_t{NAME_MAX};
+}
+
 // A fresh, empty file next to the target, so the final rename stays on one file
-// system. It starts with no more permissions than the file it replaces.
-std::string create_temporary_next_to(const fs::path& target, const std::string& folder,
-                                     mode_t mode) {
+// system. It starts with no more permissions than the file it replaces, and is
+// listed for removal by a killing signal from the moment it exists.
+std::string create_temporary_next_to(const fs::path& target, const std::string& folder, mode_t mode,
+                                     std::optional<RemovedOnSignal>& watch) {
     std::random_device device;
     std::mt19937_64 random((std::uint64_t{device()} << 32) ^ device() ^
                            static_cast<std::uint64_t>(::getpid()));
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const std::string name = target.filename().string();
+    const std::size_t longest_name = longest_name_in(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string suffix;
         for (int i = 0; i < 6; ++i)
             suffix += kLetters[random() % (sizeof(kLetters) - 1)];
         const fs::path temporary =
-            target.parent_path() / fmt::format(".{}.tmp{}", target.filename().string(), suffix);
+            target.parent_path() / temporary_name(name, longest_name, suffix);
+        const BlockedSignals blocked;
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
             ::close(fd);
+            watch.emplace(temporary.c_str());
             return temporary.string();
         }
         if (errno != EEXIST)
@@ -135,13 +164,18 @@ class Descriptor {
 FileReplacement::FileReplacement(const std::string& path) {
     if (path.empty())
         throw Error("non è stato indicato il nome del file");
+    // Judged on the name given too: a device reached through a link, as
+    // /dev/stdout is, may resolve to a name that is no file at all.
+    struct stat given {};
+    if (::stat(path.c_str(), &given) == 0 && !S_ISREG(given.st_mode) && !S_ISDIR(given.st_mode))
+        throw Error(kSpecialFileReason);
     const fs::path target = resolve_links(path);
     target_ = target.string();
     folder_ = folder_of(target);
     replaced_ = replaceable(target, folder_);
     // The owner's read and write are for the writer itself; make_durable sets the final bits.
     temporary_ = create_temporary_next_to(
-        target, folder_, replaced_ ? (replaced_->st_mode & 0777) | 0600 : mode_t{0666});
+        target, folder_, replaced_ ? (replaced_->st_mode & 0777) | 0600 : mode_t{0666}, watch_);
 }
 
 FileReplacement::~FileReplacement() {
@@ -175,6 +209,8 @@ void FileReplacement::commit() {
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0)
         throw Error(errno_reason(errno, folder_));
     temporary_.clear();
+    // Only now: a signal in between finds the name gone, which is harmless.
+    watch_.reset();
     // The new file is complete and in place by now: a folder that cannot be
     // synced does not make the save a failure.
     const Descriptor folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -5,11 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "common/data/removed_on_signal.h"
+
 namespace rwd {
 
 // Saving over a file without ever leaving it half written: the new content
 // goes to a hidden temporary file ".NAME.tmpXXXXXX" next to the file it
-// replaces and is renamed over it only when complete and on disk.
+// replaces (NAME cut short when the whole would be too long a name) and is
+// renamed over it only when complete and on disk. A run killed by one of
+// kSignalsEndingASave meanwhile removes the temporary file.
 //
 // A symbolic link is followed to the file it finally points to, which is the
 // one replaced, so the link stays a link. Failures throw Error with a reason in
@@ -39,6 +43,7 @@ class FileReplacement {
     std::string folder_;
     std::optional<struct stat> replaced_;  // none for a new file
     std::string temporary_;
+    std::optional<RemovedOnSignal> watch_;  // temporary_, for a killed run to remove
 };
 
 }  // namespace rwd

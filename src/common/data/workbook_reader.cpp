@@ -47,7 +47,7 @@ xlsx::RegularFile open_workbook_file(const std::string& path, const std::string&
         throw WorkbookError(name + " è " + e.what() + ", non un file .xlsx");
     } catch (const std::system_error& e) {
         if (e.code().value() == ENOENT || e.code().value() == ENOTDIR)
-            throw WorkbookError("file non trovato: " + name);
+            throw WorkbookError(not_found_text(path));
         throw WorkbookError("impossibile leggere " + name + ": " + open_failure(e.code().value()));
     }
 }

@@ -19,6 +19,7 @@ namespace {
 constexpr std::size_t kMaxRows = 1'048'576;  // header row included
 constexpr std::size_t kMaxColumns = 16'384;
 constexpr std::size_t kMaxSheetName = 31;
+constexpr std::size_t kMaxCellText = 32'767;  // UTF-16 code units, as Excel counts
 
 enum class DateFormat { None, Date, DateTime };
 
@@ -102,11 +103,29 @@ void escape_underscores(std::string_view text, std::string& out) {
     }
 }
 
-std::size_t utf8_length(std::string_view s) {
+// Characters as Excel counts them: UTF-16 code units, two for a code point
+// past U+FFFF (a four-byte UTF-8 sequence).
+std::size_t utf16_length(std::string_view s) {
     std::size_t n = 0;
-    for (const char c : s)
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    for (const char c : s) {
+        const auto byte = static_cast<unsigned char>(c);
+        n += (byte & 0xC0) != 0x80;
+        n += byte >= 0xF0;
+    }
     return n;
+}
+
+// A count with the thousands marked as Italian writes them: 32.767.
+std::string grouped(std::size_t n) {
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ".");
+    return digits;
+}
+
+// A UTF-16 unit takes at least one UTF-8 byte, so only longer texts are counted.
+bool fits_a_cell(std::string_view text) {
+    return text.size() <= kMaxCellText || utf16_length(text) <= kMaxCellText;
 }
 
 std::string lower_ascii(std::string_view s) {
@@ -124,7 +143,7 @@ std::optional<std::string> sheet_name_problem(const std::string& name) {
         return "il nome del foglio è vuoto";
     if (!is_xml_utf8(name))
         return fmt::format("il nome del foglio \"{}\" non è testo valido", name);
-    if (utf8_length(name) > kMaxSheetName) {
+    if (utf16_length(name) > kMaxSheetName) {
         return fmt::format("il nome del foglio \"{}\" supera i {} caratteri", name, kMaxSheetName);
     }
     if (name.find_first_of("[]:*?/\\") != std::string::npos) {
@@ -298,6 +317,9 @@ class SheetWriter {
                 }
                 if (!is_xml_utf8(cell.text))
                     fail(sheet_row, c, "il testo non è UTF-8 valido");
+                // Checked here, before libxlsxwriter sees it, so that no text is ever cut.
+                if (!fits_a_cell(cell.text))
+                    fail_too_long(sheet_row, c, cell.text);
                 escape_underscores(cell.text, text_);
                 check_cell(worksheet_write_string(worksheet_, row, col, text_.c_str(),
                                                   format(look, DateFormat::None)),
@@ -366,13 +388,23 @@ class SheetWriter {
         switch (error) {
             case LXW_NO_ERROR:
                 return;
-            case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
-                fail(sheet_row, c, "il testo supera i 32.767 caratteri ammessi da Excel");
             case LXW_ERROR_MEMORY_MALLOC_FAILED:
                 throw std::bad_alloc();
             default:
                 fail(sheet_row, c, fmt::format("errore di libxlsxwriter: {}", lxw_strerror(error)));
         }
+    }
+
+    [[noreturn]] void fail_too_long(std::size_t sheet_row, std::size_t c,
+                                    std::string_view text) const {
+        const std::string where = sheet_row == 0 ? "intestazione della colonna"
+                                                 : fmt::format("riga {}, colonna \"{}\"",
+                                                               sheet_row + 1, table_.name_text(c));
+        throw WorkbookError(
+            fmt::format("il foglio \"{}\", cella {} ({}), ha un testo di {} caratteri, più dei {} "
+                        "caratteri che una cella può contenere",
+                        sheet_.name, cell_reference(sheet_row, c), where,
+                        grouped(utf16_length(text)), grouped(kMaxCellText)));
     }
 
     [[noreturn]] void fail(std::size_t sheet_row, std::size_t c, const std::string& reason) const {

@@ -95,7 +95,6 @@ TEST(WorkbookReaderDamage, NamesTheProblemOfFilesThatAreNotWorkbooks) {
         const char* name;
         const char* message;
     } cases[] = {
-        {"nessuno.xlsx", "file non trovato: nessuno.xlsx"},
         {"vecchio.xls",
          "il file vecchio.xls è nel vecchio formato Excel (.xls): salvarlo come .xlsx"},
         {"cifrato.xlsx",
@@ -110,6 +109,8 @@ TEST(WorkbookReaderDamage, NamesTheProblemOfFilesThatAreNotWorkbooks) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(read_error_in_time(dir.file(c.name)), c.message);
+    EXPECT_EQ(read_error_in_time(dir.file("nessuno.xlsx")),
+              "file non trovato: " + dir.file("nessuno.xlsx").string());
     EXPECT_THROW(xlsx::ZipArchive::open_file(dir.file("tubo.xlsx").string()), xlsx::PartError);
 }
 
@@ -119,7 +120,8 @@ TEST(WorkbookReaderDamage, RefusesTruncatedAndCorruptedArchivesWithoutCrashing) 
     const std::string whole = file_bytes(dir.file("intero.xlsx"));
     ASSERT_EQ(read_workbook(dir.file("intero.xlsx").string()).row_count(), 200u);
 
-    EXPECT_EQ(read_error(dir.file("metà.xlsx").string()), "file non trovato: metà.xlsx");
+    EXPECT_EQ(read_error(dir.file("metà.xlsx").string()),
+              "file non trovato: " + dir.file("metà.xlsx").string());
     write_bytes(dir.file("metà.xlsx"), whole.substr(0, whole.size() / 2));
     EXPECT_EQ(read_error(dir.file("metà.xlsx")),
               "metà.xlsx non è un file .xlsx leggibile (archivio zip danneggiato o troncato)");

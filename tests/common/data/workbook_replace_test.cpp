@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "common/data/error.h"
+#include "common/data/file_replacement.h"
 #include "common/data/synthetic_dispensings.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
@@ -243,6 +244,10 @@ TEST(WorkbookReplace, TheSuperuserKeepsTheOwnerOfAReplacedFile) {
 
 TEST(WorkbookReplace, RefusesWhatMayNotBeReplaced) {
     const Table table = table_of({Cell("x")}, {{Cell(1)}});
+    // What /dev/stdout is when the output goes to a pipe: a link to "pipe:[N]".
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    const fs::path stdout_to_pipe = "/proc/self/fd/" + std::to_string(pipe_ends[1]);
     const struct {
         std::string name;
         std::function<fs::path(const fs::path&)> make;  // returns the path to save to
@@ -285,6 +290,8 @@ TEST(WorkbookReplace, RefusesWhatMayNotBeReplaced) {
          "rimanda a se stesso"},
         {"no name", [&](const fs::path&) { return fs::path(); },
          "non è stato indicato il nome del file"},
+        {"a pipe through a link", [&](const fs::path&) { return stdout_to_pipe; },
+         "al percorso indicato c'è un file speciale, non un documento"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -308,6 +315,8 @@ TEST(WorkbookReplace, RefusesWhatMayNotBeReplaced) {
         }
         EXPECT_EQ(contents(), before) << c.name;
     }
+    ::close(pipe_ends[0]);
+    ::close(pipe_ends[1]);
 }
 
 TEST(WorkbookReplace, RefusesAFileTheUserMayNotWriteInAWritableFolder) {
@@ -333,6 +342,82 @@ TEST(WorkbookReplace, RefusesAFileTheUserMayNotWriteInAWritableFolder) {
     EXPECT_THAT(report, HasSubstr("non si hanno i permessi per modificare il file esistente"));
     EXPECT_EQ(file_bytes(file), before);
     EXPECT_EQ(folder_entries(dir.file("")), std::vector<std::string>{"a.xlsx"});
+}
+
+TEST(WorkbookReplace, AnyNameTheFileSystemTakesCanBeSaved) {
+    const Table table = table_of({Cell("x")}, {{Cell(1)}});
+    // The temporary name is 11 bytes longer than the target's; past 255 it is cut.
+    const struct {
+        std::string name;
+    } cases[] = {
+        {std::string(240, 'a') + ".xlsx"},
+        {std::string(245, 'b') + ".xlsx"},
+        {std::string(250, 'c') + ".xlsx"},
+        // 254 bytes, cut at a character boundary: "è" is two bytes.
+        {std::string(1, 'd') +
+         [] {
+             std::string accents;
+             for (int i = 0; i < 124; ++i)
+                 accents += "è";
+             return accents;
+         }() +
+         ".xlsx"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const fs::path file = dir.file(c.name);
+        write_workbook(file.string(), table);  // a new file
+        write_workbook(file.string(), table);  // and one replaced
+        EXPECT_EQ(folder_entries(dir.file("")), std::vector<std::string>{c.name}) << c.name.size();
+        EXPECT_EQ(read_workbook(file.string()).row_count(), 1u);
+    }
+}
+
+// The save that a killing signal interrupts: `kill` runs once the temporary
+// file exists (or, for SIGXFSZ, the file size limit stops the write itself).
+struct KilledSave {
+    std::string name;
+    int signal;
+    std::function<void(const fs::path&)> save;
+};
+
+void save_without_core_dump(const KilledSave& killed, const fs::path& file) {
+    const rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    killed.save(file);
+    std::exit(0);
+}
+
+TEST(WorkbookReplace, AKilledSaveRemovesItsTemporaryFileAndKeepsTheTarget) {
+    const Table rows = make_synthetic_dispensings(200, 1);
+    const auto raise_after_writing = [](int signal) {
+        return [signal](const fs::path& target) {
+            FileReplacement replacement(target.string());
+            std::ofstream(replacement.temporary_path()) << "a partial workbook";
+            std::raise(signal);
+        };
+    };
+    const KilledSave cases[] = {
+        {"interrupt", SIGINT, raise_after_writing(SIGINT)},
+        {"terminate", SIGTERM, raise_after_writing(SIGTERM)},
+        {"hang-up", SIGHUP, raise_after_writing(SIGHUP)},
+        {"file size limit", SIGXFSZ,
+         [&rows](const fs::path& target) {
+             const rlimit limit{8192, 8192};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+             write_workbook(target.string(), rows);
+         }},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const fs::path file = dir.file("keep.xlsx");
+        write_workbook(file.string(), table_of({Cell("x")}, {{Cell(1)}}));
+        const std::string before = file_bytes(file);
+        EXPECT_EXIT(save_without_core_dump(c, file), ::testing::KilledBySignal(c.signal), "")
+            << c.name;
+        EXPECT_EQ(folder_entries(dir.file("")), std::vector<std::string>{"keep.xlsx"}) << c.name;
+        EXPECT_EQ(file_bytes(file), before) << c.name;
+    }
 }
 
 }  // namespace

@@ -29,6 +29,13 @@ using test::part_of;
 using test::TempDir;
 using ::testing::HasSubstr;
 
+std::string repeated(const std::string& text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 DateTime at(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0, int us = 0) {
     return *DateTime::from_parts(y, m, d, hh, mm, ss, us);
 }
@@ -202,6 +209,8 @@ TEST(WorkbookWriter, AFailedSaveLeavesTheExistingFileAndNoTemporary) {
     } cases[] = {
         {"no sheets", {}, "nessun foglio"},
         {"long name", {{std::string(32, 'a'), ok}}, "supera i 31 caratteri"},
+        // 16 characters, 32 as Excel counts them.
+        {"long name in UTF-16", {{repeated("😀", 16), ok}}, "supera i 31 caratteri"},
         {"slash", {{"a/b", ok}}, "caratteri vietati"},
         {"bracket", {{"[x]", ok}}, "caratteri vietati"},
         {"apostrophe", {{"'x", ok}}, "apostrofo"},
@@ -234,6 +243,58 @@ TEST(WorkbookWriter, AFailedSaveLeavesTheExistingFileAndNoTemporary) {
         EXPECT_EQ(folder_entries(dir.file("")), std::vector<std::string>{"keep.xlsx"})
             << c.case_name;
     }
+}
+
+TEST(WorkbookWriter, ATextLongerThanACellFailsTheSaveNamingWhere) {
+    // Excel counts UTF-16 code units: two for a character past U+FFFF.
+    const struct {
+        std::string case_name;
+        std::string text;
+        bool fits;
+    } cases[] = {
+        {"ascii at the limit", std::string(32767, 'a'), true},
+        {"two-byte characters at the limit", repeated("é", 32767), true},
+        {"pairs at the limit", repeated("😀", 16383) + "a", true},
+        {"ascii past the limit", std::string(32768, 'a'), false},
+        {"pairs past the limit", repeated("😀", 16384), false},
+    };
+    TempDir dir;
+    const fs::path file = dir.file("keep.xlsx");
+    write_workbook(file.string(), table_with(Cell(1)));
+    const std::string before = file_bytes(file);
+    for (const auto& c : cases) {
+        const Table table = table_of({"code_originale"}, {{"A"}, {Cell(c.text)}});
+        const std::vector<SheetToWrite> sheets = {{"Dati", table}, {"Dizionario_code", table}};
+        if (c.fits) {
+            const fs::path fits = dir.file("fits.xlsx");
+            write_workbook(fits.string(), sheets);
+            EXPECT_EQ(read_workbook(fits.string()).column(0).text(1), c.text) << c.case_name;
+            fs::remove(fits);
+            continue;
+        }
+        try {
+            write_workbook(file.string(), sheets);
+            ADD_FAILURE() << c.case_name << ": no failure";
+        } catch (const WorkbookError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Impossibile salvare \"" + file.string() +
+                          "\": il foglio \"Dati\", cella A3 (riga 3, colonna \"code_originale\"), "
+                          "ha un testo di 32.768 caratteri, più dei 32.767 caratteri che una cella "
+                          "può contenere.")
+                << c.case_name;
+        }
+        EXPECT_EQ(file_bytes(file), before) << c.case_name;
+        EXPECT_EQ(folder_entries(dir.file("")), std::vector<std::string>{"keep.xlsx"});
+    }
+    // A heading is a cell too.
+    const Table long_heading = table_of({Cell(std::string(40000, 'h'))}, {{Cell(1)}});
+    EXPECT_THAT(
+        [&] {
+            write_workbook(file.string(), {{"Foglio", long_heading}});
+        },
+        ::testing::ThrowsMessage<WorkbookError>(
+            HasSubstr("cella A1 (intestazione della colonna), ha un testo di 40.000")));
+    EXPECT_EQ(file_bytes(file), before);
 }
 
 std::size_t open_files() {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/ui/file_filter.h"
+
+class QWidget;
+
+namespace rwd {
+
+// How a window saves what it made: the save dialog it shows, the box a failed
+// save shows, and the files the tool loaded, which a save never replaces.
+struct SaveRequest {
+    std::string dialog_title;
+    std::vector<FileFilter> filters;
+    std::string error_title;
+    // The box's text for a failure's description; the description itself when unset.
+    std::function<std::string(const std::string& description)> error_text = {};
+    std::vector<std::string> sources = {};
+    // The failure goes to the error stream too, as "Errore: {description}".
+    bool failure_to_error_stream = false;
+};
+
+// Asks for a file through dialogs(), refuses one of the sources (under any
+// name: a link, another spelling) with the error box, and otherwise runs
+// `write` on the chosen path under a busy cursor. Returns the path saved;
+// nothing when the dialog was cancelled or the save failed, after its box.
+std::optional<std::string> save_with_dialog(QWidget* parent, const SaveRequest& request,
+                                            const std::function<void(const std::string&)>& write);
+
+}  // namespace rwd
