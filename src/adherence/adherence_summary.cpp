@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -53,8 +54,21 @@ Column row_products(const Table& df, std::string_view ratio) {
     return products;
 }
 
+// A mean of finite ratios is finite: one past the range of doubles has no value.
+double mean_or_nan(double value) {
+    return std::isfinite(value) ? value : kNaN;
+}
+
+// Σ ratio × pwp / Σ pwp. A weight sum of 0 gives no mean, and neither does a sum past the
+// range of doubles (its quotient would be infinite or a wrong 0).
+double weighted_mean(double products, double weights) {
+    if (!std::isfinite(products) || !std::isfinite(weights) || weights == 0.0)
+        return kNaN;
+    return mean_or_nan(products / weights);
+}
+
 double number_or_nan(const Cell& cell) {
-    return cell.is_missing() ? kNaN : cell.as_double();
+    return cell.is_missing() ? kNaN : mean_or_nan(cell.as_double());
 }
 
 double column_sum(const Table& table, std::string_view name) {
@@ -66,10 +80,8 @@ Column quotients(const Table& table, std::string_view numerator, std::string_vie
     for (std::size_t r = 0; r < table.row_count(); ++r) {
         const Cell top = table.cell(r, table.index_of(numerator));
         const Cell bottom = table.cell(r, table.index_of(denominator));
-        // 0 / 0 and x / 0 have no weighted mean; push_real turns NaN into missing.
-        const double value =
-            bottom.as_double() == 0.0 ? kNaN : top.as_double() / bottom.as_double();
-        out.push_real(value);
+        // push_real turns NaN into missing.
+        out.push_real(weighted_mean(top.as_double(), bottom.as_double()));
     }
     return out;
 }
@@ -118,9 +130,8 @@ AdherenceSummary summarise_adherence(const Table& df) {
     const double total_pers = column_sum(result, "pers");
     std::array<double, 3> weighted{};
     for (std::size_t i = 0; i < kRatios.size(); ++i)
-        weighted[i] = total_pers == 0.0
-                          ? kNaN
-                          : column_sum(result, fmt::format("prod_{}", kRatios[i])) / total_pers;
+        weighted[i] =
+            weighted_mean(column_sum(result, fmt::format("prod_{}", kRatios[i])), total_pers);
     summary.weighted_means = {weighted[0], weighted[1], weighted[2]};
     summary.result_df = std::move(result);
     return summary;

@@ -29,13 +29,11 @@ struct MeasuresOptions {
 };
 
 // The gap as the window's prompt reads it (blanks and a plus sign allowed); anything
-// else is wrong usage.
+// else is wrong usage, with the prompt's refusal.
 CLI::Validator gap_days() {
     return CLI::Validator(
-        [](const std::string& value) -> std::string {
-            if (check_integer_answer(value, 0).value)
-                return {};
-            return "'" + value + "' non è un numero intero di giorni tra 0 e 9223372036854775807";
+        [](const std::string& value) {
+            return refusal_line(check_integer_answer(value, 0).refusal_text);
         },
         "GIORNI>=0");
 }

@@ -129,9 +129,11 @@ CommandAction setup(CLI::App& command) {
         ->capture_default_str();
     command.add_option("--op-id", options->op_id, "ID Operazione scritto in ogni riga (id_oper)")
         ->capture_default_str();
-    command.add_option("--pdd-file", options->pdd_file,
-                       "File di testo con la mappatura PDD, una riga \"DRUG_ID: VALORE\" per "
-                       "farmaco (predefinita: \"DRUG_A: 0.5\" e \"DRUG_B: 1.0\")");
+    command
+        .add_option("--pdd-file", options->pdd_file,
+                    "File di testo con la mappatura PDD, una riga \"DRUG_ID: VALORE\" per "
+                    "farmaco (predefinita: \"DRUG_A: 0.5\" e \"DRUG_B: 1.0\")")
+        ->check(file_name());
     command.add_option("--out", options->out, "Cartella di lavoro .xlsx da scrivere")
         ->required()
         ->check(file_name());

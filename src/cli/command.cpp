@@ -27,6 +27,8 @@ CLI::Validator whole_non_negative() {
             std::int64_t number = 0;
             const char* end = value.data() + value.size();
             const auto [ptr, ec] = std::from_chars(value.data(), end, number);
+            if (ec == std::errc::result_out_of_range && ptr == end && value.front() != '-')
+                return "'" + value + "' è troppo grande: il massimo è 9223372036854775807";
             if (value.empty() || value.front() == '-' || ec != std::errc() || ptr != end) {
                 return "'" + value + "' non è un numero intero tra 0 e 9223372036854775807";
             }

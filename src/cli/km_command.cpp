@@ -11,6 +11,7 @@
 #include "cli/ttd_options.h"
 #include "common/data/local_time.h"
 #include "common/data/same_file.h"
+#include "common/data/prompt_check.h"
 #include "curve/gap_sweep.h"
 #include "curve/kaplan_meier.h"
 #include "curve/km_export.h"
@@ -26,7 +27,8 @@ struct KmOptions {
 
 CLI::Validator gap_list() {
     return CLI::Validator(
-        [](const std::string& value) { return read_gap_list(value).refusal_text; }, "GAP,...");
+        [](const std::string& value) { return refusal_line(read_gap_list(value).refusal_text); },
+        "GAP,...");
 }
 
 nlohmann::ordered_json figure(const std::optional<double>& value) {

@@ -3,12 +3,16 @@
 // wrong usage exits with 2.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "cli/command.h"
 #include "cli/failure.h"
+#include "cli/option_arguments.h"
 #include "common/data/error.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +29,10 @@ int main(int argc, char** argv) {
     }
 
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> arguments = rwd::option_arguments(app, argc, argv);
+        // CLI11 reads its vector from the back.
+        std::reverse(arguments.begin(), arguments.end());
+        app.parse(std::move(arguments));
     } catch (const CLI::ParseError& e) {
         // CLI11 has its own exit codes; here help is a success, any other error wrong usage.
         return app.exit(e) == static_cast<int>(CLI::ExitCodes::Success) ? 0 : rwd::kExitUsage;

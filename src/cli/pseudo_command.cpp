@@ -100,7 +100,8 @@ CommandAction setup(CLI::App& command) {
             .add_option("--key", options->key,
                         "File chiave (rwd keygen): pseudonimi P… con chiave, uguali in ogni file, "
                         "al posto dei codici progressivi; scrive anche il foglio Info_chiave")
-            ->excludes(start);
+            ->excludes(start)
+            ->check(file_name());
     command
         .add_flag("--dictionary", options->dictionary,
                   "Con --key: scrive anche il foglio Dizionario_code")

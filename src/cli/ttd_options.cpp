@@ -10,6 +10,14 @@
 #include "curve/span_table.h"
 
 namespace rwd {
+namespace {
+
+// The refusal box of the prompt that `option` stands for, on one line.
+int refuse(std::string_view option, const std::string& title, const std::string& text) {
+    return report_failure(title, std::string(option) + ": " + refusal_line(text));
+}
+
+}  // namespace
 
 void add_ttd_options(CLI::App& command, TtdOptions& options) {
     command.add_option("FILE", options.file, "Cartella di lavoro .xlsx con le colonne code e dos")
@@ -36,10 +44,10 @@ std::variant<TtdCommandRun, int> run_ttd_options(const TtdOptions& options) {
     // The prompts' own checks, in the order the window asks them.
     const PromptCheck<long long> gap = check_integer_answer(options.gap, 0);
     if (!gap.value)
-        return report_failure(gap.refusal_title, gap.refusal_text);
+        return refuse("--gap", gap.refusal_title, gap.refusal_text);
     const PromptCheck<double> cycle = check_real_answer(options.cycle, 0);
     if (!cycle.value)
-        return report_failure(cycle.refusal_title, cycle.refusal_text);
+        return refuse("--cycle", cycle.refusal_title, cycle.refusal_text);
     const std::optional<DateTime> close = read_closing_date(options.close);
     if (!close)
         return report_failure("Errore Data", "Formato data non valido.");

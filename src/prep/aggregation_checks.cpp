@@ -18,6 +18,8 @@ std::variant<AggregationParams, Refusal> check_run_choices(const RunChoices& cho
     if (choices.group_cols.empty() || choices.max_cols.empty() || choices.sum_col.empty())
         return warning(kNoChoiceText);
     const std::optional<std::int64_t> start_id = parse_whole_number(choices.start_id_text);
+    if (!start_id && whole_number_overflow(choices.start_id_text) > 0)
+        return warning(kStartIdTooLargeText);
     if (!start_id || *start_id <= 0)
         return warning(kBadStartIdText);
     const std::string_view id_oper = trim_blanks(choices.id_oper_text);

@@ -17,6 +17,8 @@ inline constexpr std::string_view kNoChoiceText =
     "Seleziona i campi per raggruppamento, massimo e somma.";
 inline constexpr std::string_view kBadStartIdText =
     "L'ID Iniziale ('id') deve essere un numero intero positivo.";
+inline constexpr std::string_view kStartIdTooLargeText =
+    "L'ID Iniziale ('id') è troppo grande: il massimo è 9223372036854775807.";
 inline constexpr std::string_view kEmptyIdOperText =
     "ID Operazione ('id_oper') non può essere vuoto.";
 inline constexpr std::string_view kPddFormatTitle = "Errore Formato PDD";

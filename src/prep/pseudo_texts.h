@@ -13,6 +13,10 @@ inline constexpr std::string_view kNoCodeColumnText =
     "Nessun file caricato o colonna 'code' mancante.";
 inline constexpr std::string_view kBadStartTitle = "Errore";
 inline constexpr std::string_view kBadStartText = "Inserire un numero iniziale valido.";
+inline constexpr std::string_view kStartTooLargeText =
+    "Numero iniziale troppo grande: il massimo è 9223372036854775807.";
+inline constexpr std::string_view kStartTooSmallText =
+    "Numero iniziale troppo piccolo: il minimo è -9223372036854775807.";
 inline constexpr std::string_view kTransformedTitle = "OK";
 inline constexpr std::string_view kTransformedText =
     "Trasformazione completata. Pronto per l'export.";

@@ -47,8 +47,13 @@ std::variant<std::int64_t, Refusal> check_transform(const Table* table,
     if (auto refusal = check_code_column(table))
         return *std::move(refusal);
     const std::optional<std::int64_t> start = parse_whole_number(start_text);
-    if (!start)
-        return Refusal{false, std::string(kBadStartTitle), std::string(kBadStartText)};
+    if (!start) {
+        const int overflow = whole_number_overflow(start_text);
+        const std::string_view text = overflow > 0   ? kStartTooLargeText
+                                      : overflow < 0 ? kStartTooSmallText
+                                                     : kBadStartText;
+        return Refusal{false, std::string(kBadStartTitle), std::string(text)};
+    }
     return *start;
 }
 

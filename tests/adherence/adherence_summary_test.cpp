@@ -109,6 +109,22 @@ TEST(AdherenceSummary, ZeroPersLeavesWeightedMeansMissingAndOverallNotANumber) {
               "Weighted Avg:\n  MPR: nan\n  PDC: nan\n  PDCc:nan");
 }
 
+// A product past the range of doubles must not pass for an infinite mean: the text and
+// the command line both show it as a mean without value.
+TEST(AdherenceSummary, WeightedMeansBeyondTheRangeOfNumbersHaveNoValue) {
+    const AdherenceSummary s =
+        summarise_adherence(table_of(kColumns, {
+                                                   {"A", 1e308, 2.0, 0.5, 2.0},
+                                                   {"B", 1e308, 0.5, 0.5, kNone},
+                                               }));
+    EXPECT_EQ(column_of(s, "MPR_pond"), (std::vector<std::string>{"-", "r:0.5"}));
+    EXPECT_TRUE(std::isnan(s.weighted_means.MPR));
+    EXPECT_TRUE(std::isnan(s.weighted_means.PDC)) << "the total pers is past the range too";
+    EXPECT_EQ(stats_text(s),
+              "Simple Avg:\n  MPR: 1.250\n  PDC: 0.500\n  PDCc:2.000\n\n"
+              "Weighted Avg:\n  MPR: nan\n  PDC: nan\n  PDCc:nan");
+}
+
 TEST(AdherenceSummary, ATextOrDateInAMeasureColumnFailsNamingIt) {
     const Cell date(*DateTime::from_parts(2024, 1, 1));
     const std::vector<std::pair<std::vector<Cell>, std::string>> cases = {

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 using test::run_rwd;
 using test::TempDir;
 using ::testing::HasSubstr;
+using ::testing::Not;
 const Cell kNone;
 
 const std::vector<Cell> kColumns = {"code", "pwp", "MPR", "PDC", "PDCc"};
@@ -63,6 +64,20 @@ TEST(RwdAdherence, NoCodeWeightsGiveNullWeightedMeans) {
     const auto json = nlohmann::json::parse(run.out);
     EXPECT_TRUE(json["weighted_means"]["MPR"].is_null());
     EXPECT_THAT(json["stats_text"].get<std::string>(), HasSubstr("PDCc:nan"));
+}
+
+TEST(RwdAdherence, AWeightedMeanWithoutValueIsNanInTheTextAndNullInTheJson) {
+    const TempDir dir;
+    const std::string in = dir.file("enorme.xlsx").string();
+    write_workbook(in, table_of(kColumns, {{"A", 1e308, 2.0, 0.5, 0.5}}));
+    const auto run = run_rwd({"adherence", in});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_TRUE(json["weighted_means"]["MPR"].is_null());
+    EXPECT_DOUBLE_EQ(json["weighted_means"]["PDC"].get<double>(), 0.5);
+    EXPECT_THAT(json["stats_text"].get<std::string>(),
+                HasSubstr("Weighted Avg:\n  MPR: nan\n  PDC: 0.500"));
+    EXPECT_THAT(run.out, Not(HasSubstr("inf")));
 }
 
 TEST(RwdAdherence, FailuresExitOneAsTheWindowReportsThemAndWriteNothing) {

@@ -44,11 +44,23 @@ TEST(RunChecks, TheFirstFailingCheckInOrderIsTheOneShown) {
     all_bad.id_oper_text = "OP";
     EXPECT_EQ(outcome(all_bad), "error Errore Formato PDD: Formato non valido (manca ':'): x");
 
-    for (const char* id : {"0", "-3", "1.5", "abc", "", "1_000", "99999999999999999999"}) {
+    for (const char* id :
+         {"0", "-3", "1.5", "abc", "", "1_000", "-99999999999999999999", "99999999999999999999x"}) {
         RunChoices c = ready();
         c.start_id_text = id;
         EXPECT_EQ(outcome(c), bad_id) << id;
     }
+    for (const char* id : {"99999999999999999999", " +9223372036854775808 "}) {
+        RunChoices c = ready();
+        c.start_id_text = id;
+        EXPECT_EQ(outcome(c),
+                  "warning Attenzione: L'ID Iniziale ('id') è troppo grande: il massimo è "
+                  "9223372036854775807.")
+            << id;
+    }
+    RunChoices largest = ready();
+    largest.start_id_text = "9223372036854775807";
+    EXPECT_EQ(outcome(largest), "ok");
     RunChoices no_group = ready();
     no_group.group_cols.clear();
     EXPECT_EQ(outcome(no_group), no_choice);

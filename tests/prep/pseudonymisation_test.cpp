@@ -165,6 +165,11 @@ TEST_P(Check, RefusesWithTheRightBoxOrGivesTheStart) {
 
 constexpr const char* kNoCode = "Nessun file caricato o colonna 'code' mancante.";
 constexpr const char* kBadStart = "Inserire un numero iniziale valido.";
+constexpr const char* kTooLarge =
+    "Numero iniziale troppo grande: il massimo è 9223372036854775807.";
+constexpr const char* kTooSmall =
+    "Numero iniziale troppo piccolo: il minimo è -9223372036854775807.";
+constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
 
 INSTANTIATE_TEST_SUITE_P(
     Pseudonymise, Check,
@@ -183,7 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"Decimal", {"code"}, true, "10.5", std::nullopt, "Errore", kBadStart},
         CheckCase{"Empty", {"code"}, true, "", std::nullopt, "Errore", kBadStart},
         CheckCase{"Letters", {"code"}, true, "1e3", std::nullopt, "Errore", kBadStart},
-        CheckCase{"InnerBlank", {"code"}, true, "1 000", std::nullopt, "Errore", kBadStart}),
+        CheckCase{"InnerBlank", {"code"}, true, "1 000", std::nullopt, "Errore", kBadStart},
+        CheckCase{"Largest", {"code"}, true, "9223372036854775807", kLargest, "", ""},
+        CheckCase{
+            "TooLarge", {"code"}, true, "99999999999999999999", std::nullopt, "Errore", kTooLarge},
+        CheckCase{
+            "TooSmall", {"code"}, true, "-9223372036854775808", std::nullopt, "Errore", kTooSmall}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,6 +14,10 @@ struct PromptCheck {
     std::string refusal_text;
 };
 
+// A command line asks nothing again: the refusal on one line, without the prompt's
+// request to try again ("Non è un numero intero.\nRiprova." reads "Non è un numero intero.").
+std::string refusal_line(std::string_view refusal_text);
+
 // Decimal digits with an optional sign; blanks around them are ignored.
 PromptCheck<long long> check_integer_answer(std::string_view typed, long long minimum);
 

@@ -201,4 +201,16 @@ std::optional<std::int64_t> parse_whole_number(std::string_view text) {
     return negative ? -value : value;
 }
 
+int whole_number_overflow(std::string_view text) {
+    if (parse_whole_number(text))
+        return 0;
+    text = trim_blanks(text);
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '+' || negative))
+        text.remove_prefix(1);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return 0;
+    return negative ? -1 : 1;
+}
+
 }  // namespace rwd

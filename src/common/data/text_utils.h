@@ -32,4 +32,8 @@ std::size_t valid_utf8_prefix(std::string_view text);
 // within 64 bits.
 std::optional<std::int64_t> parse_whole_number(std::string_view text);
 
+// For a text written as a whole number (as parse_whole_number reads it) that does
+// not fit in 64 bits: 1 when it is too large, -1 when too small; 0 for any other text.
+int whole_number_overflow(std::string_view text);
+
 }  // namespace rwd

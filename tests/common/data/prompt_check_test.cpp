@@ -79,5 +79,22 @@ TEST(PromptCheck, RealAnswers) {
         expect_check(check_real_answer(c.typed, c.minimum), c);
 }
 
+// What a terminal shows of a refusal: the same words, one line, nothing asked again.
+TEST(PromptCheck, RefusalLinesDropTheRequestToTryAgain) {
+    const struct {
+        std::string text;
+        std::string line;
+    } cases[] = {
+        {kNotInteger, "Non è un numero intero."},
+        {check_real_answer("-1", 0).refusal_text, "Il valore minimo consentito è 0."},
+        {"Gap non valido: \"x\".\nScrivi i gap separati da virgole.",
+         "Gap non valido: \"x\". Scrivi i gap separati da virgole."},
+        {"Riprova.", "Riprova."},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(refusal_line(c.text), c.line) << c.text;
+}
+
 }  // namespace
 }  // namespace rwd
