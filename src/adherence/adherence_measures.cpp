@@ -6,6 +6,8 @@
 
 #include "adherence/dispensing_cells.h"
 #include "adherence/fill_measures.h"
+#include "common/data/closing_date_check.h"
+#include "common/data/error.h"
 #include "common/data/group_by.h"
 
 namespace rwd {
@@ -26,6 +28,15 @@ std::optional<std::int64_t> latest_day(const DispensingCells& cells) {
             latest = day;
     }
     return latest;
+}
+
+std::optional<DateTime> earliest_dispensing(const DispensingCells& cells) {
+    std::optional<std::int64_t> earliest;
+    for (const auto& day : cells.day) {
+        if (day && (!earliest || *day < *earliest))
+            earliest = day;
+    }
+    return earliest ? std::optional(midnight_of(*earliest)) : std::nullopt;
 }
 
 // The output columns after the keys, in order.
@@ -80,6 +91,10 @@ struct MeasureColumns {
 AdherenceMeasures compute_adherence_measures(const Table& df, const MeasureOptions& options) {
     check_dispensing_columns(df, options.by_drug);
     const DispensingCells cells = read_dispensing_cells(df);
+    if (options.close) {
+        if (const auto refusal = closing_date_refusal(*options.close, earliest_dispensing(cells)))
+            throw Error(*refusal);
+    }
     const std::optional<std::int64_t> close_day =
         options.close ? std::optional(day_of(*options.close)) : latest_day(cells);
     RowSelection selection = select_dispensings(df, cells, close_day, options.by_drug);

@@ -19,22 +19,46 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::array<std::string_view, 3> kRatios = {"MPR", "PDC", "PDCc"};
 
-// A factor of a row product: missing stays missing, a value that is no number fails.
+[[noreturn]] void refuse(const Column& values, std::string_view name, std::size_t r,
+                         std::string_view what) {
+    throw Error(fmt::format("La colonna '{}' contiene un valore {} alla riga {}: {}", name, what,
+                            r + 2, cell_text(values.cell(r))));
+}
+
+// What another program's arithmetic may leave above a proportion of exactly 1.
+constexpr double kProportionNoise = 1e-9;
+
+// A number of the column that cannot be: days and ratios are never negative, and the
+// proportions of days covered (PDC, PDCc) never exceed 1, while MPR may.
+void check_range(double value, const Column& values, std::string_view name, std::size_t r) {
+    if (!std::isfinite(value))
+        refuse(values, name, r, "non numerico");
+    if (value < 0.0)
+        refuse(values, name, r, "negativo");
+    if (value > 1.0 + kProportionNoise && (name == "PDC" || name == "PDCc"))
+        refuse(values, name, r, "maggiore di 1");
+}
+
+// A factor of a row product: missing stays missing, a value that is no number or cannot be
+// fails.
 std::optional<double> factor(const Column& values, std::string_view name, std::size_t r) {
+    double value = 0.0;
     switch (values.kind(r)) {
         case Kind::Missing:
             return std::nullopt;
         case Kind::Integer:
-            return static_cast<double>(values.integer(r));
+            value = static_cast<double>(values.integer(r));
+            break;
         case Kind::Real:
-            return values.real(r);
+            value = values.real(r);
+            break;
         case Kind::Boolean:
             return values.boolean(r) ? 1.0 : 0.0;
         default:
-            throw Error(
-                fmt::format("La colonna '{}' contiene un valore non numerico alla riga {}: {}",
-                            name, r + 2, cell_text(values.cell(r))));
+            refuse(values, name, r, "non numerico");
     }
+    check_range(value, values, name, r);
+    return value;
 }
 
 // `ratio` × `pwp` for each row, missing when either is missing.

@@ -31,7 +31,8 @@ struct AdherenceSummary {
 void check_adherence_columns(const Table& df);
 
 // The per-code table and the overall means. A text or date-time in pwp, MPR,
-// PDC or PDCc is an rwd::Error naming the column, the row and the value.
+// PDC or PDCc is an rwd::Error naming the column, the row and the value, and so
+// is a number that cannot be: infinite, negative, or a PDC or PDCc above 1.
 AdherenceSummary summarise_adherence(const Table& df);
 
 // The fixed-width text of the overall means, three decimals ("nan" where none).

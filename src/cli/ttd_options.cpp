@@ -51,6 +51,8 @@ std::variant<TtdCommandRun, int> run_ttd_options(const TtdOptions& options) {
     const std::optional<DateTime> close = read_closing_date(options.close);
     if (!close)
         return report_failure("Errore Data", "Formato data non valido.");
+    if (const auto refusal = ttd_closing_date_refusal(agg_df, *close))
+        return report_failure("Errore Data", *refusal);
 
     const TtdInputs inputs{*gap.value, *close, *cycle.value};
     TtdRun run = compute_ttd(agg_df, inputs);

@@ -21,7 +21,8 @@ struct DoseColumns {
 // share that day), gg_tr the whole days from its earliest to its latest `dos`
 // plus `gciclo`, mg_stand = PDDs × gg_tr, mg_rec the sum of its `mg_del`. A code
 // whose mg_stand is 0 has no ratio. No value when no code has a ratio.
-// A text as a PDDs or as any `mg_del` is an Error.
+// A text as a PDDs or as any `mg_del` is an Error, and so is a negative or infinite
+// number there, named by its column and workbook row.
 std::optional<double> dose_intensity(const Table& table, const DoseColumns& columns,
                                      std::int64_t gciclo);
 

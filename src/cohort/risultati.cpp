@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 namespace rwd {
 
 std::string figure_text(const std::optional<std::int64_t>& count) {
@@ -13,7 +15,10 @@ std::string anni_text(double age) {
 }
 
 std::string percent_text(double percent) {
-    return fmt::format("{:.2f} %", percent);
+    // Up to 13 digits before the point and 2 after: the 15 that a double always holds.
+    if (std::abs(percent) < 1e13)
+        return fmt::format("{:.2f} %", percent);
+    return fmt::format("{:.2e} %", percent);
 }
 
 }  // namespace rwd

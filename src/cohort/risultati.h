@@ -50,7 +50,9 @@ struct Risultati {
 // A count as a whole number, or "N/D".
 std::string figure_text(const std::optional<std::int64_t>& count);
 
-// "{age} anni" and "{percent} %", two decimals.
+// "{age} anni" and "{percent} %", two decimals. A percentage of 10^13 or more (an absurdly
+// small dose) is written with two decimals in scientific notation ("6.00e+302 %"), so the
+// text never shows more digits than a double holds.
 std::string anni_text(double age);
 std::string percent_text(double percent);
 

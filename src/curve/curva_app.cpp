@@ -202,6 +202,10 @@ void CurvaApp::prepara_per_TTD() {
         dialogs().error(root, "Errore Data", "Formato data non valido.");
         return;
     }
+    if (const auto refusal = ttd_closing_date_refusal(*agg_df_, *dchius)) {
+        dialogs().error(root, "Errore Data", *refusal);
+        return;
+    }
     const TtdRunSource source{agg_file_, {*gap, *dchius, *cycle}, local_now()};
     TtdRun run;
     {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/data/closing_date_check.h"
 #include "common/data/error.h"
 #include "common/data/workbook_writer.h"
 
@@ -23,7 +24,19 @@ DateTime punto_xkm(const TtdInputs& inputs) {
     return shifted(inputs.dchius, -static_cast<double>(inputs.gapTTD), "Punto xKM");
 }
 
+std::optional<std::string> ttd_closing_date_refusal(const Table& agg_df, DateTime dchius) {
+    const Column& first = agg_df.column("dminT");
+    std::optional<DateTime> earliest;
+    for (std::size_t r = 0; r < agg_df.row_count(); ++r) {
+        if (!first.is_missing(r) && (!earliest || first.datetime(r) < *earliest))
+            earliest = first.datetime(r);
+    }
+    return closing_date_refusal(dchius, earliest);
+}
+
 TtdRun compute_ttd(const Table& agg_df, const TtdInputs& inputs) {
+    if (const auto refusal = ttd_closing_date_refusal(agg_df, inputs.dchius))
+        throw Error(*refusal);
     TtdRun run{punto_xkm(inputs), agg_df, {}};
     Table& out = run.df_calc;
     const Column& first = agg_df.column("dminT");

@@ -39,9 +39,14 @@ struct TtdRun {
 // The closing date minus the gap. Throws Error when it leaves the calendar.
 DateTime punto_xkm(const TtdInputs& inputs);
 
+// The refusal of a closing date on a day before every patient's first dispensing
+// (closing_date_check.h); a close before only some of them is a run like any other.
+std::optional<std::string> ttd_closing_date_refusal(const Table& agg_df, DateTime dchius);
+
 // Runs the analysis on a span table (code, dminT, dmaxT, diff_days). A patient
 // without any dated dispensing keeps its row with every computed cell empty.
-// Throws Error when a date leaves the calendar (gap or cycle too large).
+// Throws Error when a date leaves the calendar (gap or cycle too large) and with
+// the refusal of a closing date before every first dispensing.
 TtdRun compute_ttd(const Table& agg_df, const TtdInputs& inputs);
 
 // The mark table of a per-patient TTD table.

@@ -109,13 +109,14 @@ class AdherenceAppTest : public DialogsTest {
     // "🧮 Calcola da dispensazioni" answered step by step; a step without answer
     // (nothing) is the cancel that ends it.
     void compute(std::optional<std::string> path, std::optional<std::string> gap = "90",
-                 std::optional<QString> close_day = "28", std::optional<bool> by_drug = false) {
+                 std::optional<QString> close_day = "28", std::optional<bool> by_drug = false,
+                 const QString& close_year = "2024") {
         scripted_.answer_file(path);
         if (path) {
             scripted_.answer_prompt(gap);
             if (gap) {
                 if (close_day)
-                    scripted_.fill_modal(type_date(*close_day, "04", "2024"));
+                    scripted_.fill_modal(type_date(*close_day, "04", close_year));
                 else
                     scripted_.answer_modal(false);
                 if (close_day)
@@ -349,6 +350,12 @@ TEST_F(AdherenceAppTest, AFailedComputationSaysSoAndChangesNothing) {
     compute(dispensings(), "90", "31");  // 31-04-2024 is no date
     EXPECT_THAT(scripted_.shown().back(),
                 WasShown(DialogKind::Error, "Errore Data", "Formato data non valido."));
+    compute(dispensings(), "90", "28", false, "2023");
+    EXPECT_THAT(scripted_.shown().back(),
+                WasShown(DialogKind::Error, "Errore",
+                         "Errore calcolo aderenza:\nLa data di chiusura 28-04-2023 precede la "
+                         "prima dispensazione del file (01-01-2024): nessun paziente avrebbe un "
+                         "periodo di osservazione."));
     EXPECT_EQ(text_of(app_->lbl_file), "File: aderenze.xlsx");
     EXPECT_EQ(text_of(app_->lbl_stats), kStatsFirst);
     EXPECT_EQ(app_->df()->row_count(), rows);

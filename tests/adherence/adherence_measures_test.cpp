@@ -229,11 +229,34 @@ TEST(AdherenceMeasures, NoValidRowGivesAnEmptyTableAndNoDosNoClose) {
     EXPECT_EQ(m.rows.row_count(), 0u);
     EXPECT_EQ(m.rows.column_count(), 12u);
     EXPECT_EQ(excluded_rows(m), 1u);
-    // Closed before every dispensing: all after the close.
-    const AdherenceMeasures early = compute_adherence_measures(
-        table_of(kColumns, {fill("A", 1, 5, 10), fill("B", 1, 6, 10)}), options(90, 4));
-    EXPECT_EQ(early.rows.row_count(), 0u);
-    EXPECT_EQ(early.excluded[static_cast<std::size_t>(Exclusion::AfterClose)], 2u);
+}
+
+TEST(AdherenceMeasures, AClosingDayBeforeEveryDispensingIsRefused) {
+    const std::string refused =
+        "La data di chiusura 05-01-2024 precede la prima dispensazione del file (06-01-2024): "
+        "nessun paziente avrebbe un periodo di osservazione.";
+    const struct {
+        std::vector<std::vector<Cell>> rows;
+        int close_day;
+        std::string refusal;  // empty: computed
+        std::size_t after_close;
+    } cases[] = {
+        {{fill("A", 1, 5, 10), fill("B", 1, 6, 10)}, 4, refused, 0},
+        // The time of day of the first dispensing does not count.
+        {{{"A", 1, dos(4, 18), 20.0, 2.0}, fill("B", 1, 6, 10)}, 4, "", 1},
+        // Any dated row counts, also one left out for another reason.
+        {{{kNone, 1, dos(3), 20.0, 2.0}, fill("A", 1, 5, 10)}, 4, "", 1},
+    };
+    for (const auto& c : cases) {
+        try {
+            const AdherenceMeasures m =
+                compute_adherence_measures(table_of(kColumns, c.rows), options(90, c.close_day));
+            EXPECT_EQ(c.refusal, "");
+            EXPECT_EQ(m.excluded[static_cast<std::size_t>(Exclusion::AfterClose)], c.after_close);
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), c.refusal);
+        }
+    }
 }
 
 // Each row fails several tests; only the first reason counts.

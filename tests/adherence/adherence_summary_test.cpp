@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "common/data/error.h"
 #include "table_literal.h"
@@ -144,12 +145,50 @@ TEST(AdherenceSummary, ATextOrDateInAMeasureColumnFailsNamingIt) {
     }
 }
 
+TEST(AdherenceSummary, ValuesThatCannotBeFailNamingTheCell) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        std::vector<Cell> row;
+        std::string message;
+    } cases[] = {
+        {{"A", -30, 0.5, 0.5, 0.5},
+         "La colonna 'pwp' contiene un valore negativo alla riga 3: -30"},
+        {{"A", 30, -0.1, 0.5, 0.5},
+         "La colonna 'MPR' contiene un valore negativo alla riga 3: -0.1"},
+        {{"A", 30, 0.5, 2, 0.5},
+         "La colonna 'PDC' contiene un valore maggiore di 1 alla riga 3: 2"},
+        {{"A", 30, 0.5, 0.5, -1}, "La colonna 'PDCc' contiene un valore negativo alla riga 3: -1"},
+        {{"A", inf, 0.5, 0.5, 0.5},
+         "La colonna 'pwp' contiene un valore non numerico alla riga 3: inf"},
+        {{"A", 30, inf, 0.5, 0.5},
+         "La colonna 'MPR' contiene un valore non numerico alla riga 3: inf"},
+        // Also where the product is missing anyway, and in a row without code.
+        {{"A", kNone, 0.5, 1.5, 0.5},
+         "La colonna 'PDC' contiene un valore maggiore di 1 alla riga 3: 1.5"},
+        {{kNone, 30, 0.5, 0.5, 1.001},
+         "La colonna 'PDCc' contiene un valore maggiore di 1 alla riga 3: 1.001"},
+    };
+    for (const auto& c : cases) {
+        try {
+            summarise_adherence(table_of(kColumns, {{"A", 30, 0.5, 0.5, 0.5}, c.row}));
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+    // MPR may exceed 1; a proportion may carry another program's rounding noise above 1.
+    const AdherenceSummary s =
+        summarise_adherence(table_of(kColumns, {{"A", 0, 2.5, 1 + 1e-12, 0.0},
+                                                {"A", 30, 1.0, Cell::boolean(true), 1.0 + 1e-10}}));
+    EXPECT_DOUBLE_EQ(s.global_means.MPR, 1.75);
+}
+
 TEST(AdherenceSummary, StatsTextHasThreeDecimalsAndAlignedValues) {
     const AdherenceSummary s =
-        summarise_adherence(table_of(kColumns, {{7, 3, 0.12345, 1.0005, 2.0 / 3}}));
+        summarise_adherence(table_of(kColumns, {{7, 3, 1.0005, 0.12345, 2.0 / 3}}));
     EXPECT_EQ(stats_text(s),
-              "Simple Avg:\n  MPR: 0.123\n  PDC: 1.000\n  PDCc:0.667\n\n"
-              "Weighted Avg:\n  MPR: 0.123\n  PDC: 1.000\n  PDCc:0.667");
+              "Simple Avg:\n  MPR: 1.000\n  PDC: 0.123\n  PDCc:0.667\n\n"
+              "Weighted Avg:\n  MPR: 1.000\n  PDC: 0.123\n  PDCc:0.667");
 }
 
 TEST(AdherenceExport, CodeThenTheNineColumnsRoundedToThreeDecimals) {

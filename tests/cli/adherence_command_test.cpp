@@ -87,6 +87,8 @@ TEST(RwdAdherence, FailuresExitOneAsTheWindowReportsThemAndWriteNothing) {
     write_workbook(lower, table_of({"code", "pwp", "mpr", "PDC", "PDCc"}, {{"A", 1, 1, 1, 1}}));
     const std::string text = dir.file("testo.xlsx").string();
     write_workbook(text, table_of(kColumns, {{"A", 1, "alto", 1, 1}}));
+    const std::string above_one = dir.file("oltre.xlsx").string();
+    write_workbook(above_one, table_of(kColumns, {{"A", 1, 1, 1, 1}, {"B", 1, 1, 2, 1}}));
     const struct {
         std::string file;
         std::string err;
@@ -95,6 +97,7 @@ TEST(RwdAdherence, FailuresExitOneAsTheWindowReportsThemAndWriteNothing) {
          "Errore: Errore elaborazione file:\nColonne mancanti. Servono: ['code', 'pwp', "
          "'MPR', 'PDC', 'PDCc']\n"},
         {text, "'MPR'"},
+        {above_one, "La colonna 'PDC' contiene un valore maggiore di 1 alla riga 3: 2\n"},
         {dir.file("assente.xlsx").string(), "assente.xlsx"},
     };
     for (const auto& c : cases) {

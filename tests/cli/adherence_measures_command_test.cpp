@@ -157,6 +157,10 @@ TEST(RwdAdherenceMeasures, FailuresExitOneAndWriteNothing) {
          "Errore: Errore calcolo aderenza:\nData non valida in 'dos' alla riga 3: 32/01/2024\n"},
         {{in, "--close", "31-02-2024"}, "Errore Data: Formato data non valido.\n"},
         {{in, "--close", ""}, "Errore Data: Formato data non valido.\n"},
+        {{in, "--close", "31-12-2023"},
+         "Errore: Errore calcolo aderenza:\nLa data di chiusura 31-12-2023 precede la prima "
+         "dispensazione del file (01-01-2024): nessun paziente avrebbe un periodo di "
+         "osservazione.\n"},
         {{dir.file("assente.xlsx").string()}, "Errore: Errore calcolo aderenza:\n"},
     };
     for (const auto& c : cases) {

@@ -117,6 +117,13 @@ TEST_F(RwdCohort, FailuresAsTheWindowReportsThem) {
     EXPECT_THAT(text_pdd.err, StartsWith(prefix));
     EXPECT_THAT(text_pdd.err, HasSubstr("'x'"));
 
+    const auto negative = run_rwd({"cohort", workbook(table_of({"Code", "PDD", "dos", "MG_DEL"},
+                                                               {{"a", 10, day(2024, 3, 1), 1},
+                                                                {"a", 10, day(2024, 3, 2), -1}}))});
+    EXPECT_EQ(negative.exit_code, 1);
+    EXPECT_EQ(negative.err, prefix + "Valore negativo in 'mg_del' alla riga 3: -1\n");
+    EXPECT_EQ(negative.out, "");
+
     EXPECT_EQ(run_rwd({"cohort"}).exit_code, 2);
 }
 

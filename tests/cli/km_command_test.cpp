@@ -148,8 +148,12 @@ TEST_F(RwdKm, FailsAsTtdDoesAndWritesNothing) {
         {{"--gap", "x", "--close", "01-01-2026"}, "Valore non valido: "},
         {{"--gap", "0", "--close", "01-01-2026", "--cycle", "-0.5"}, "Valore troppo piccolo: "},
         {{"--gap", "0", "--close", "31-02-2025"}, "Errore Data: Formato data non valido.\n"},
-        {{"--gap", "0", "--close", "01-03-0001", "--sweep", "365"},
+        {{"--gap", "0", "--close", "01-01-2026", "--sweep", "800000"},
          "Errore: Punto xKM fuori dal calendario"},
+        // Agrees with rwd ttd instead of estimating from no follow-up at all.
+        {{"--gap", "0", "--close", "01-03-1900"},
+         "Errore Data: La data di chiusura 01-03-1900 precede la prima dispensazione del file "
+         "(01-01-2024): nessun paziente avrebbe un periodo di osservazione.\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {"km", in_, "--out", out_};

@@ -60,6 +60,10 @@ TEST(RwdTtd, PrintsTheRunAndWritesTheWindowsExport) {
     EXPECT_EQ(describe(read_workbook(out)), describe(read_workbook(other.file("x.xlsx").string())));
 }
 
+const std::string kBeforeEveryDispensing =
+    "Errore Data: La data di chiusura 01-03-1900 precede la prima dispensazione del file "
+    "(01-01-2024): nessun paziente avrebbe un periodo di osservazione.\n";
+
 TEST(RwdTtd, RefusesWhatTheWindowRefusesAndWritesNothing) {
     const TempDir dir;
     const std::string in = dispensings(dir);
@@ -73,6 +77,7 @@ TEST(RwdTtd, RefusesWhatTheWindowRefusesAndWritesNothing) {
         {{"--gap", "0", "--close", "01-01-2026", "--cycle", "-0.5"}, "Valore troppo piccolo: "},
         {{"--gap", "0", "--close", "31-02-2025"}, "Errore Data: Formato data non valido.\n"},
         {{"--gap", "0", "--close", "01-01-26"}, "Errore Data: Formato data non valido.\n"},
+        {{"--gap", "0", "--close", "01-03-1900"}, kBeforeEveryDispensing},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {"ttd", in, "--out", out};

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "cohort/cohort_workbook.h"
 #include "common/data/error.h"
 #include "table_literal.h"
@@ -270,7 +272,26 @@ INSTANTIATE_TEST_SUITE_P(
         DoseCase{"TextPddAfterTheFirstPlaysNoPart",
                  {{"a", day(2024, 3, 1), 1, 28}, {"a", day(2024, 3, 1), "dieci", 0}},
                  28,
-                 "100.00 %"}),
+                 "100.00 %"},
+        // Checked where a text fails, and only there.
+        DoseCase{
+            "NegativePddAfterTheFirstOrOutsideTheUsedRowsPlaysNoPart",
+            {{"a", day(2024, 3, 1), 1, 28}, {"a", day(2024, 3, 1), -10, 0}, {"a", none, -1, -28}},
+            28,
+            "100.00 %"},
+        // Figures a double cannot hold to two decimals are written in scientific notation.
+        DoseCase{"TenTrillionPerCentIsWrittenWithAnExponent",
+                 {{"a", day(2024, 3, 1), 1e-11, 28}},
+                 28,
+                 "1.00e+13 %"},
+        DoseCase{"JustBelowTenTrillionPerCentKeepsTwoDecimals",
+                 {{"a", day(2024, 3, 1), 1e-10, 28}},
+                 28,
+                 "1000000000000.00 %"},
+        DoseCase{"ATinyPddGivesNoThreeHundredDigits",
+                 {{"a", day(2024, 3, 1), 1e-300, 28}},
+                 28,
+                 "1.00e+302 %"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CohortAnalysis, TextsThatTheDoseArithmeticCannotUseFail) {
@@ -291,6 +312,33 @@ TEST(CohortAnalysis, TextsThatTheDoseArithmeticCannotUseFail) {
         table_of({"code", "dos", "pdd", "mg_del"},
                  {{"a", day(2024, 3, 1), 1, 28}, {"a", day(2024, 3, 2), none, "tanti"}});
     EXPECT_EQ(calcola_risultati(unused, 28).DI, "100.00 %");
+}
+
+TEST(CohortAnalysis, DosesAndQuantitiesThatCannotBeFailNamingTheCell) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        std::vector<std::vector<Cell>> rows;  // code, dos, pdd, mg_del
+        std::string message;
+    } cases[] = {
+        {{{"a", day(2024, 3, 1), -10, 348}, {"a", day(2024, 3, 31), 20, 348}},
+         "Valore negativo in 'pdd' alla riga 2: -10"},
+        // The earliest in date order, named by its row of the workbook.
+        {{{"a", day(2024, 3, 31), 20, 348}, {"a", day(2024, 3, 1), -0.5, 348}},
+         "Valore negativo in 'pdd' alla riga 3: -0.5"},
+        {{{"a", day(2024, 3, 1), inf, 348}}, "Valore non numerico in 'pdd' alla riga 2: inf"},
+        // A row left out still counts in the numbering.
+        {{{"a", none, 10, 348}, {"a", day(2024, 3, 1), 10, 348}, {"b", day(2024, 3, 1), 10, -348}},
+         "Valore negativo in 'mg_del' alla riga 4: -348"},
+        {{{"a", day(2024, 3, 1), 10, -inf}}, "Valore non numerico in 'mg_del' alla riga 2: -inf"},
+    };
+    for (const auto& c : cases) {
+        try {
+            calcola_risultati(table_of({"code", "dos", "pdd", "mg_del"}, c.rows), 28);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
 }
 
 TEST(CohortAnalysis, YearlyCasesOnlyForYearsWithDispensings) {

@@ -122,5 +122,11 @@ TEST(GapSweep, AGapThatLeavesTheCalendarFails) {
     EXPECT_THROW(gap_sweep(agg, {0, at(1, 3, 1), 0}, {0, 365}), Error);
 }
 
+TEST(GapSweep, AClosingDateBeforeEveryFirstDispensingFailsAsTheRunDoes) {
+    const TtdInputs early{0, at(1900, 3, 1), 28};
+    EXPECT_THROW(compute_ttd(spans(), early), Error);
+    EXPECT_THROW(gap_sweep(spans(), early, {0, 30}), Error);
+}
+
 }  // namespace
 }  // namespace rwd

@@ -135,7 +135,45 @@ TEST(Ttd, EmptySpanTableGivesHeadersAndEmptyMarks) {
 TEST(Ttd, DatesPushedOutOfTheCalendarFail) {
     const Table agg = spans({{"A", at(9999, 12, 1), at(9999, 12, 30), 29}});
     EXPECT_THROW(compute_ttd(agg, {0, at(9999, 12, 31), 28}), Error);
-    EXPECT_THROW(compute_ttd(agg, {5'000'000, at(2025, 1, 1), 0}), Error);
+    EXPECT_THROW(compute_ttd(agg, {5'000'000, at(9999, 12, 31), 0}), Error);
+}
+
+TEST(Ttd, AClosingDateOnADayBeforeEveryFirstDispensingIsRefused) {
+    const Table agg = spans({
+        {"A", at(2025, 1, 1, 10), at(2025, 3, 1), 58},
+        {"B", at(2025, 6, 1), at(2025, 9, 1), 92},
+        {"undated", kNone, kNone, kNone},
+    });
+    const Table undated = spans({{"undated", kNone, kNone, kNone}});
+    const std::string none;
+    const struct {
+        const Table& spans;
+        DateTime close;
+        std::string refusal;
+    } cases[] = {
+        {agg, at(1900, 3, 1),
+         "La data di chiusura 01-03-1900 precede la prima dispensazione del file (01-01-2025): "
+         "nessun paziente avrebbe un periodo di osservazione."},
+        {agg, at(2024, 12, 31),
+         "La data di chiusura 31-12-2024 precede la prima dispensazione del file (01-01-2025): "
+         "nessun paziente avrebbe un periodo di osservazione."},
+        // The day of the first dispensing counts, its time of day does not.
+        {agg, at(2025, 1, 1), none},
+        // Before only some first dispensings: those patients get a negative follow-up.
+        {agg, at(2025, 3, 1), none},
+        {undated, at(1900, 3, 1), none},
+    };
+    for (const auto& c : cases) {
+        const std::string close = c.close.to_string();
+        EXPECT_EQ(ttd_closing_date_refusal(c.spans, c.close).value_or(none), c.refusal) << close;
+        try {
+            const TtdRun run = compute_ttd(c.spans, {0, c.close, 28});
+            EXPECT_EQ(c.refusal, none) << close;
+            EXPECT_EQ(run.df_calc.row_count(), c.spans.row_count()) << close;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), c.refusal) << close;
+        }
+    }
 }
 
 TEST(XkmExport, ReadsBackWithYellowBoldOnlyOnDurationAndFlag) {

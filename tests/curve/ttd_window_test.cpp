@@ -158,6 +158,20 @@ TEST_F(TtdWindowTest, AnImpossibleClosingDateIsRefusedAfterTheCyclePrompt) {
     EXPECT_THAT(results(), IsEmpty());
 }
 
+TEST_F(TtdWindowTest, AClosingDateBeforeEveryFirstDispensingIsRefusedAfterTheCyclePrompt) {
+    load_cohort();
+    run("0", "31", "12", "2023", "28");
+    EXPECT_THAT(scripted_.shown().back(),
+                WasShown(DialogKind::Error, "Errore Data",
+                         "La data di chiusura 31-12-2023 precede la prima dispensazione del file "
+                         "(01-01-2024): nessun paziente avrebbe un periodo di osservazione."));
+    EXPECT_THAT(results(), IsEmpty());
+    EXPECT_EQ(xkm_lines(), 0);
+    // Before B's first dispensing only: a run, B without follow-up.
+    run("0", "1", "1", "2025", "28");
+    EXPECT_EQ(results().size(), 1u);
+}
+
 TEST_F(TtdWindowTest, ARunOpensItsResultsWindowAndMarksTheXkmPoint) {
     load_cohort();
     run("10", "1", "1", "2026", "28.5");
