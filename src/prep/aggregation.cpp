@@ -190,7 +190,8 @@ Table finish_result(const Table& grouped) {
         keys.push_back({*code, true});
     if (const auto dos = find_normalized_column(grouped, "dos"))
         keys.push_back({*dos, false});
-    const Table sorted_rows = keys.empty() ? grouped : sort_rows(grouped, keys);
+    // Codes mixing numbers and texts are common in extracts: they sort as groups do.
+    const Table sorted_rows = keys.empty() ? grouped : sort_rows(grouped, keys, KindOrder::ByKind);
 
     std::vector<std::size_t> chosen;
     for (const std::string_view name : final_order_names) {

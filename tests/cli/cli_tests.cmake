@@ -6,6 +6,7 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/info_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/json_table_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/km_command_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/mixed_keys_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/pseudo_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/rwd_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_rwd.cpp
