@@ -11,7 +11,6 @@
 #include "common/data/sort.h"
 #include "common/data/table_ops.h"
 #include "common/data/text_utils.h"
-#include "common/data/unicode_case.h"
 #include "prep/column_names.h"
 #include "prep/date_like_columns.h"
 
@@ -97,8 +96,10 @@ Column identifiers(const Table& table, std::int64_t start_id) {
     return ids;
 }
 
+// The mapping's own normalisation, so that an id matches the key the user typed
+// for it, hyphens, points and blanks included.
 std::string lookup_key(const CellView& drug_id) {
-    return lower_case(trim_blanks(cell_text(drug_id.to_cell())));
+    return normalize_pdd_key(trim_blanks(cell_text(drug_id.to_cell())));
 }
 
 std::optional<double> find_pdd(const PddMapping& mapping, const std::string& key) {
