@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/failure.h"
 #include "suite/dashboard.h"
 
 namespace rwd::info_command {
@@ -33,6 +34,13 @@ CommandAction setup(CLI::App& command) {
                             [&printed](const std::string& line) { printed.push_back(line); });
         dashboard.update_global_gciclo(options->cycle);
         dashboard.load_universal_file(options->file);
+        // A workbook that cannot be read leaves nothing to show but the failure,
+        // which the preview then holds as "Errore nell'anteprima: {description}",
+        // a "Title: text" already.
+        if (!dashboard.state().DF_GLOBAL) {
+            std::cerr << dashboard.txt_dashboard_preview << std::endl;
+            return kExitFailure;
+        }
 
         const nlohmann::ordered_json shown{
             {"lbl_loaded_file", dashboard.lbl_loaded_file.text},

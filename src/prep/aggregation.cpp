@@ -11,7 +11,6 @@
 #include "common/data/sort.h"
 #include "common/data/table_ops.h"
 #include "common/data/text_utils.h"
-#include "common/data/unicode_case.h"
 #include "prep/column_names.h"
 #include "prep/date_like_columns.h"
 
@@ -97,8 +96,10 @@ Column identifiers(const Table& table, std::int64_t start_id) {
     return ids;
 }
 
+// The mapping's own normalisation, so that an id matches the key the user typed
+// for it, hyphens, points and blanks included.
 std::string lookup_key(const CellView& drug_id) {
-    return lower_case(trim_blanks(cell_text(drug_id.to_cell())));
+    return normalize_pdd_key(trim_blanks(cell_text(drug_id.to_cell())));
 }
 
 std::optional<double> find_pdd(const PddMapping& mapping, const std::string& key) {
@@ -190,7 +191,8 @@ Table finish_result(const Table& grouped) {
         keys.push_back({*code, true});
     if (const auto dos = find_normalized_column(grouped, "dos"))
         keys.push_back({*dos, false});
-    const Table sorted_rows = keys.empty() ? grouped : sort_rows(grouped, keys);
+    // Codes mixing numbers and texts are common in extracts: they sort as groups do.
+    const Table sorted_rows = keys.empty() ? grouped : sort_rows(grouped, keys, KindOrder::ByKind);
 
     std::vector<std::size_t> chosen;
     for (const std::string_view name : final_order_names) {

@@ -56,8 +56,9 @@ std::optional<Table> run_aggregation(
     const Table& loaded, const AggregationParams& params,
     const std::function<void(const std::vector<std::string>& missing_pdd_ids)>& warn);
 
-// The PDD looked up for one drug-id cell: its cell text trimmed and lower-cased
-// as a key, so 77 matches the key "77" but 77.0 matches nothing.
+// The PDD looked up for one drug-id cell: its cell text, trimmed, normalised as
+// the mapping's keys are (normalize_pdd_key), so "L01-XC" matches the key typed
+// as L01-XC, and the real 77.0 the key 77.0, while 77 matches the key 77.
 std::optional<double> lookup_pdd(const PddMapping& mapping, const Cell& drug_id);
 
 }  // namespace rwd

@@ -163,6 +163,17 @@ const std::vector<Case>& hand_worked() {
          options(90, 19),
          {{"r:9.0", 0, 1, 1, 20, 10, 10, 10, 0.5, 0.5, 0.5, 1.0},
           {"i:10", 0, 2, 1, 20, 20, 20, 20, 1.0, 1.0, 1.0, 1.0}}},
+        {"codes mixing numbers and texts: numbers first",
+         {fill("A", 1, 0, 10), fill(7, 1, 0, 10), fill("7", 1, 0, 10)},
+         options(90, 9),
+         {{"i:7", 0, 1, 1, 10, 10, 10, 10, 1.0, 1.0, 1.0, 1.0},
+          {"t:7", 0, 1, 1, 10, 10, 10, 10, 1.0, 1.0, 1.0, 1.0},
+          {"t:A", 0, 1, 1, 10, 10, 10, 10, 1.0, 1.0, 1.0, 1.0}}},
+        {"drugs mixing numbers and texts within a code",
+         {fill("A", "X", 0, 10), fill("A", 5, 0, 10)},
+         options(90, 9, true),
+         {{"t:A/i:5", 0, 1, 1, 10, 10, 10, 10, 1.0, 1.0, 1.0, 1.0},
+          {"t:A/t:X", 0, 1, 1, 10, 10, 10, 10, 1.0, 1.0, 1.0, 1.0}}},
     };
     return cases;
 }
@@ -361,11 +372,6 @@ TEST(AdherenceMeasures, MissingColumnsNameTheWholeList) {
     }
     EXPECT_NO_THROW(compute_adherence_measures(table_of({"pdd", "x", "mg", "dos", "code"}, {}),
                                                options(90, std::nullopt)));
-}
-
-TEST(AdherenceMeasures, CodesWithoutAnOrderAmongThemFail) {
-    const Table df = table_of(kColumns, {fill("A", 1, 0, 10), fill(7, 1, 0, 10)});
-    EXPECT_THROW(compute_adherence_measures(df, options(90, std::nullopt)), OrderError);
 }
 
 void expect_invariants(const Table& df, const MeasureOptions& o) {

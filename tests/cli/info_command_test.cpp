@@ -79,20 +79,28 @@ TEST_F(RwdInfo, PrintsWhatTheDashboardShows) {
     EXPECT_EQ(nlohmann::ordered_json::parse(run.out).begin().key(), "lbl_loaded_file");
 }
 
-TEST_F(RwdInfo, CycleTextIsCheckedAsTypedAndAFailedReadIsNoFailure) {
+TEST_F(RwdInfo, CycleTextIsCheckedAsTyped) {
     for (const char* cycle : {"abc", "-2", "28.5"}) {
-        const auto run = run_rwd({"info", (dir_ / "manca.xlsx").string(), "--cycle", cycle});
+        const auto run = run_rwd({"info", file_, "--cycle", cycle});
         ASSERT_EQ(run.exit_code, 0) << run.err;
         const auto shown = nlohmann::json::parse(run.out);
         EXPECT_EQ(shown["lbl_gciclo_status"], "Err") << cycle;
-        EXPECT_EQ(shown["lbl_loaded_file"], "📁 manca.xlsx");
-        EXPECT_EQ(shown["lbl_date_min"], "Min dminT: N/D");
-        EXPECT_THAT(shown["txt_dashboard_preview"].get<std::string>(),
-                    ::testing::StartsWith("Errore nell'anteprima: "));
-        EXPECT_EQ(shown["stdout"], nlohmann::json::array());
+        EXPECT_EQ(shown["lbl_date_proj"], "Max dmaxT + GCiclo: 28/01/2024") << cycle;
     }
-    EXPECT_EQ(run_rwd({"info", file_, "--cycle=-2"}).exit_code, 0);
     EXPECT_EQ(run_rwd({"info"}).exit_code, 2);
+}
+
+TEST_F(RwdInfo, AWorkbookThatCannotBeReadFailsWithTheDashboardsText) {
+    const fs::path not_a_workbook = dir_ / "testo.xlsx";
+    std::ofstream(not_a_workbook) << "non una cartella di lavoro";
+    for (const fs::path& file : {dir_ / "manca.xlsx", not_a_workbook, dir_}) {
+        const auto run = run_rwd({"info", file.string(), "--cycle=abc"});
+        EXPECT_EQ(run.exit_code, 1) << file;
+        EXPECT_EQ(run.out, "") << file;
+        const std::string preview = dashboard_after("abc", file.string())["txt_dashboard_preview"];
+        EXPECT_THAT(preview, ::testing::StartsWith("Errore nell'anteprima: "));
+        EXPECT_EQ(run.err, preview + "\n");
+    }
 }
 
 }  // namespace

@@ -108,18 +108,42 @@ TEST(Aggregation, MissingPddListsFiveDistinctIdsInGroupOrderCaseKept) {
     const RunOutcome mapped =
         run_on(t, params({"code", "drug_id"}, {"mg"}, "mg",
                          {{"drugx", 1.0}, {"drug_a", 2.0}, {"atc_01", 3.0}, {"a_1", 4.0}}));
-    EXPECT_THAT(mapped.warnings, ElementsAre(ElementsAre("Drug A", "ATC-01", "A.1", "z")));
+    // Each id is listed under its own text only when no key normalises like it.
+    EXPECT_THAT(mapped.warnings, ElementsAre(ElementsAre("z")));
 }
 
-TEST(Aggregation, PddLookedUpByTheTrimmedLowerCasedCellText) {
-    const PddMapping mapping{{"drug_a", 1.0}, {"77", 2.0}, {"77_0", 3.0}, {"nan", 4.0}};
+TEST(Aggregation, PddLookedUpUnderTheNormalisationOfTheKeys) {
+    // Keys as the user typed them: the mapping holds them normalised.
+    const PddMapping mapping = _parse_pdd_mapping(
+        "DRUG_A: 1\n77: 2\n77.0: 3\nnan: 4\nL01-XC: 5\ndrug.b: 6\nA  B: 7\nCittà: 8\nTrue: 9");
     const struct {
         Cell drug;
         std::optional<double> pdd;
     } cases[] = {
-        {"DRUG_A", 1.0}, {" Drug_A ", 1.0},    {"Drug A", std::nullopt},
-        {77, 2.0},       {77.0, std::nullopt}, {Cell(), 4.0},
+        // Matched before, still matched.
+        {"DRUG_A", 1.0},
+        {" Drug_A ", 1.0},
+        {77, 2.0},
         {"77", 2.0},
+        {Cell(), 4.0},
+        // Blanks, hyphens, points, slashes and outer underscores, as in the keys.
+        {"Drug A", 1.0},
+        {"drug-a", 1.0},
+        {"_DRUG_A_", 1.0},
+        {77.0, 3.0},
+        {"77.0", 3.0},
+        {"L01-XC", 5.0},
+        {"l01 xc", 5.0},
+        {"DRUG.B", 6.0},
+        {"drug/b", 6.0},
+        {"a  b", 7.0},
+        {"CITTÀ", 8.0},
+        {Cell::boolean(true), 9.0},
+        // Inner runs are not collapsed, in keys as in ids; other texts stay apart.
+        {"a b", std::nullopt},
+        {"drug__a", std::nullopt},
+        {"drug a1", std::nullopt},
+        {77.5, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(lookup_pdd(mapping, c.drug), c.pdd) << describe(c.drug);

@@ -45,7 +45,8 @@ RowGroups group_rows(const Table& table, const std::vector<std::size_t>& keys,
     for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
         const Column& col = table.column(*k);
         ids.push_back(value_ids(col, &grouped));
-        const std::vector<std::uint32_t> rank = value_ranks(col, ids.back());
+        // Keys of any kinds group: a code column typed partly as numbers is common.
+        const std::vector<std::uint32_t> rank = value_ranks(col, ids.back(), KindOrder::ByKind);
         for (const std::size_t r : order)
             bucket[r] = rank[ids.back().of_row[r]];
         stable_bucket_sort(order, bucket, rank.size(), scratch);

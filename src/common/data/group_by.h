@@ -17,19 +17,19 @@ struct Aggregation {
 
 // The rows of each distinct combination of the key columns' values (2 and 2.0
 // are one value; texts match exactly), groups in ascending key order (by the
-// first key, then the next), rows in table order within a group. A row with a
+// first key, then the next; kinds ranked as KindOrder::ByKind: numbers, then
+// date-times, then texts), rows in table order within a group. A row with a
 // missing key, or one that `only` (one flag per row) does not mark, belongs to
-// no group. Each key
-// column must be orderable as a whole over the grouped rows, else OrderError.
+// no group.
 RowGroups group_rows(const Table& table, const std::vector<std::size_t>& keys,
                      const std::vector<bool>* only = nullptr);
 
 // One row per distinct combination of the key columns' values (2 and 2.0 are
-// one value; texts match exactly), in ascending key order: by the first key,
-// then the next. A row with a missing key belongs to no group. Each key column
-// must be orderable as a whole over the grouped rows, else OrderError. Result:
-// the key columns (each group's first row's cells, under their names), then one
-// column per aggregation, in the order given.
+// one value; texts match exactly), in the ascending key order of group_rows.
+// A row with a missing key belongs to no group. Result: the key columns (each
+// group's first row's cells, under their names), then one column per
+// aggregation, in the order given; a minimum or maximum over values without an
+// order between them throws OrderError (see aggregate).
 Table group_by(const Table& table, const std::vector<std::size_t>& keys,
                const std::vector<Aggregation>& aggregations);
 

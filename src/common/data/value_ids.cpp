@@ -1,6 +1,7 @@
 #include "common/data/value_ids.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -9,8 +10,10 @@
 namespace rwd {
 namespace {
 
-// The three kinds that have an order among themselves.
-enum class OrderFamily { Number, Text, DateTime };
+// The three kinds that have an order among themselves, in the order
+// KindOrder::ByKind ranks them.
+enum class OrderFamily { Number, DateTime, Text };
+constexpr std::size_t kOrderFamilies = 3;
 
 OrderFamily order_family(Kind kind) {
     if (kind == Kind::Text)
@@ -101,35 +104,42 @@ void sort_ids(std::vector<std::uint32_t>& by_value, const std::vector<std::size_
 
 }  // namespace
 
-std::vector<std::uint32_t> value_ranks(const Column& column, const ValueIds& ids) {
-    std::vector<std::uint32_t> by_value(ids.count());
-    for (std::uint32_t id = 0; id < by_value.size(); ++id)
-        by_value[id] = id;
-    if (!by_value.empty()) {
-        const std::size_t first = ids.first_row.front();
-        const OrderFamily family = order_family(column.kind(first));
-        bool whole_numbers = true;
-        for (const std::size_t r : ids.first_row) {
+std::vector<std::uint32_t> value_ranks(const Column& column, const ValueIds& ids, KindOrder kinds) {
+    const auto& rows = ids.first_row;
+    if (kinds == KindOrder::Strict && !rows.empty()) {
+        const OrderFamily family = order_family(column.kind(rows.front()));
+        for (const std::size_t r : rows) {
             // compare_cells gives the description of the failure.
-            if (order_family(column.kind(r)) != family) {
-                compare_cells(column.view(first), column.view(r));
-            }
-            whole_numbers = whole_numbers && column.kind(r) != Kind::Real;
-        }
-        const auto& rows = ids.first_row;
-        if (family == OrderFamily::Text) {
-            sort_ids(by_value, rows, [&](std::size_t r) { return column.text(r); });
-        } else if (family == OrderFamily::DateTime || whole_numbers) {
-            sort_ids(by_value, rows, [&](std::size_t r) { return column.integer(r); });
-        } else {
-            std::sort(by_value.begin(), by_value.end(), [&](std::uint32_t a, std::uint32_t b) {
-                return compare_cells(column.view(rows[a]), column.view(rows[b])) < 0;
-            });
+            if (order_family(column.kind(r)) != family)
+                compare_cells(column.view(rows.front()), column.view(r));
         }
     }
-    std::vector<std::uint32_t> rank(by_value.size());
-    for (std::uint32_t pos = 0; pos < by_value.size(); ++pos)
-        rank[by_value[pos]] = pos;
+    std::array<std::vector<std::uint32_t>, kOrderFamilies> of_family;
+    bool whole_numbers = true;
+    for (std::uint32_t id = 0; id < rows.size(); ++id) {
+        const Kind kind = column.kind(rows[id]);
+        of_family[static_cast<std::size_t>(order_family(kind))].push_back(id);
+        whole_numbers = whole_numbers && kind != Kind::Real;
+    }
+    auto& texts = of_family[static_cast<std::size_t>(OrderFamily::Text)];
+    sort_ids(texts, rows, [&](std::size_t r) { return column.text(r); });
+    auto& dates = of_family[static_cast<std::size_t>(OrderFamily::DateTime)];
+    sort_ids(dates, rows, [&](std::size_t r) { return column.integer(r); });
+    auto& numbers = of_family[static_cast<std::size_t>(OrderFamily::Number)];
+    if (whole_numbers) {
+        sort_ids(numbers, rows, [&](std::size_t r) { return column.integer(r); });
+    } else {
+        std::sort(numbers.begin(), numbers.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return compare_cells(column.view(rows[a]), column.view(rows[b])) < 0;
+        });
+    }
+
+    std::vector<std::uint32_t> rank(rows.size());
+    std::uint32_t pos = 0;
+    for (const auto& family : of_family) {
+        for (const std::uint32_t id : family)
+            rank[id] = pos++;
+    }
     return rank;
 }
 

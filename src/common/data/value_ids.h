@@ -28,10 +28,15 @@ struct ValueIds {
 // With `rows`, only the rows it marks take part.
 ValueIds value_ids(const Column& column, const std::vector<bool>* rows = nullptr);
 
-// Each value's position in ascending order. Every value must be ordered
-// against every other: a column mixing numbers, texts and date-times throws
-// OrderError.
-std::vector<std::uint32_t> value_ranks(const Column& column, const ValueIds& ids);
+// How values of kinds that have no order between them rank. Strict: they
+// cannot be ranked, OrderError (a sort the user asked for, whose failure is
+// shown). ByKind: numbers (booleans as 0/1) first, then date-times, then texts,
+// each kind in its own order, so that grouping keys always have an order.
+enum class KindOrder { Strict, ByKind };
+
+// Each value's position in ascending order.
+std::vector<std::uint32_t> value_ranks(const Column& column, const ValueIds& ids,
+                                       KindOrder kinds = KindOrder::Strict);
 
 // Reorders `order` (row numbers) stably by bucket_of_row[row], buckets in
 // [0, buckets). `scratch` is a buffer that successive passes share.

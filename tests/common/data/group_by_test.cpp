@@ -63,14 +63,41 @@ TEST(GroupBy, DateKeysInTimeOrder) {
         (Rows{{"dos", "n"}, {"d:2023-12-31 23:59:00", "i:1"}, {"d:2024-03-01 00:00:00", "i:2"}}));
 }
 
-TEST(GroupBy, MixedKindsInAKeyFailOnlyAmongGroupedRows) {
-    const Table mixed = table_of({"k", "j"}, {{1, "x"}, {"a", "x"}});
-    EXPECT_THROW(group_by(mixed, {0}, {}), OrderError);
-    EXPECT_THROW(group_by(mixed, {1, 0}, {}), OrderError);
-    // The text sits in a row left out for its missing second key.
-    const Table left_out = table_of({"k", "j"}, {{1, "x"}, {"a", kNone}, {2, "y"}});
-    EXPECT_EQ(describe(group_by(left_out, {0, 1}, {})),
-              (Rows{{"k", "j"}, {"i:1", "t:x"}, {"i:2", "t:y"}}));
+TEST(GroupBy, MixedKindsInAKeyGroupNumbersThenDateTimesThenTexts) {
+    const DateTime d1 = *DateTime::from_parts(2024, 3, 1);
+    const DateTime d2 = *DateTime::from_parts(1900, 1, 1);
+    const Table mixed = table_of({"k", "j"}, {{"b", "x"},
+                                              {10, "x"},
+                                              {d1, "x"},
+                                              {"10", "x"},
+                                              {2.5, "y"},
+                                              {Cell::boolean(true), "x"},
+                                              {d2, "x"},
+                                              {"B", "x"},
+                                              {1, "z"},
+                                              {kNone, "x"}});
+    const Rows by_kind{{"k", "n"},
+                       {"b:True", "i:2"},
+                       {"r:2.5", "i:1"},
+                       {"i:10", "i:1"},
+                       {"d:1900-01-01 00:00:00", "i:1"},
+                       {"d:2024-03-01 00:00:00", "i:1"},
+                       {"t:10", "i:1"},
+                       {"t:B", "i:1"},
+                       {"t:b", "i:1"}};
+    EXPECT_EQ(describe(group_by(mixed, {0}, {{1, Aggregate::Size, "n"}})), by_kind);
+    // As a second key, within each value of the first.
+    EXPECT_EQ(describe(group_by(mixed, {1, 0}, {{1, Aggregate::Size, "n"}})),
+              (Rows{{"j", "k", "n"},
+                    {"t:x", "b:True", "i:1"},
+                    {"t:x", "i:10", "i:1"},
+                    {"t:x", "d:1900-01-01 00:00:00", "i:1"},
+                    {"t:x", "d:2024-03-01 00:00:00", "i:1"},
+                    {"t:x", "t:10", "i:1"},
+                    {"t:x", "t:B", "i:1"},
+                    {"t:x", "t:b", "i:1"},
+                    {"t:y", "r:2.5", "i:1"},
+                    {"t:z", "i:1", "i:1"}}));
 }
 
 TEST(GroupRows, OnlyTheMarkedRowsInKeyOrderAndTableOrder) {
@@ -80,7 +107,10 @@ TEST(GroupRows, OnlyTheMarkedRowsInKeyOrderAndTableOrder) {
     const RowGroups groups = group_rows(t, {0}, &only);
     EXPECT_EQ(groups.rows, (std::vector<std::size_t>{2, 6, 0, 3}));
     EXPECT_EQ(groups.start, (std::vector<std::size_t>{0, 2, 4}));
-    EXPECT_THROW(group_rows(t, {0}), OrderError);
+    // With every row, the number comes before the texts.
+    const RowGroups all = group_rows(t, {0});
+    EXPECT_EQ(all.rows, (std::vector<std::size_t>{1, 2, 4, 6, 0, 3}));
+    EXPECT_EQ(all.start, (std::vector<std::size_t>{0, 1, 4, 6}));
 }
 
 TEST(GroupBy, AggregatesOrderValuesOnlyWithinEachGroup) {

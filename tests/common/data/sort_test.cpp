@@ -57,6 +57,19 @@ TEST(Sort, KindsWithoutAnOrderFail) {
     EXPECT_THROW(sort_order(table_of({"k"}, {{1}}), {{1, true}}), Error);
 }
 
+TEST(Sort, KindsRankedByKindWhenAskedMissingStillLast) {
+    const DateTime d = *DateTime::from_parts(2024, 1, 1);
+    // 0 "b", 1 7, 2 missing, 3 d, 4 "A", 5 1.5, 6 7.0 (equal to row 1), 7 False
+    const Table t =
+        table_of({"k"}, {{"b"}, {7}, {kNone}, {d}, {"A"}, {1.5}, {7.0}, {Cell::boolean(false)}});
+    EXPECT_EQ(sort_order(t, {{0, true}}, KindOrder::ByKind), (Order{7, 5, 1, 6, 3, 4, 0, 2}));
+    EXPECT_EQ(sort_order(t, {{0, false}}, KindOrder::ByKind), (Order{0, 4, 3, 1, 6, 5, 7, 2}));
+    EXPECT_THROW(sort_order(t, {{0, true}}), OrderError);
+    // A second key orders within the first's ties.
+    const Table two = table_of({"a", "k"}, {{1, "x"}, {1, 2}, {0, "y"}});
+    EXPECT_EQ(sort_order(two, {{0, true}, {1, true}}, KindOrder::ByKind), (Order{2, 1, 0}));
+}
+
 TEST(Sort, ColumnSortedEachWay) {
     const Column c = column_of({3, kNone, 1, 2.5});
     EXPECT_EQ(describe(sorted(c)), (std::vector<std::string>{"i:1", "r:2.5", "i:3", "-"}));

@@ -202,19 +202,72 @@ TEST(WorkbookReaderDamage, NamesThePartAndTheDefect) {
     }
 }
 
-TEST(WorkbookReaderDamage, RefusesPartsThatInflateAbsurdly) {
-    // 4 MB of one repeated row compresses far beyond 100:1.
+TEST(WorkbookReaderDamage, ReadsPartsThatCompressFarBeyondAHundredToOne) {
+    // Long texts repeated, as a spreadsheet program writes them: each sheet
+    // compresses hundreds of times and holds nothing hostile.
+    std::string text;
+    while (text.size() < 40000)
+        text += "Nota clinica ripetuta. ";
+    text.resize(40000);
+    const std::string cell = "<c t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+    WorkbookSpec inline_texts;
+    inline_texts.sheet_data =
+        "<row><c t=\"inlineStr\"><is><t>nota</t></is></c>"
+        "<c t=\"inlineStr\"><is><t>altra</t></is></c></row>";
+    for (int r = 0; r < 24; ++r)
+        inline_texts.sheet_data += "<row>" + cell + cell + "</row>";
+    WorkbookSpec shared_texts;
+    shared_texts.sheet_data = "<row><c t=\"inlineStr\"><is><t>nota</t></is></c></row>";
+    for (int r = 0; r < 48; ++r) {
+        shared_texts.shared_strings.push_back(text + std::to_string(r));
+        shared_texts.sheet_data += "<row><c t=\"s\"><v>" + std::to_string(r) + "</v></c></row>";
+    }
     std::string rows = "<row><c t=\"inlineStr\"><is><t>n</t></is></c></row>";
-    const std::string one = "<row><c><v>1</v></c></row>";
     while (rows.size() < (4 << 20))
-        rows += one;
-    WorkbookSpec spec;
-    spec.sheet_data = rows;
-    const std::string message = parts_error(workbook_parts(spec));
-    EXPECT_EQ(message,
-              "libro.xlsx non è un file .xlsx leggibile (xl/worksheets/sheet1.xml: "
-              "xl/worksheets/sheet1.xml si espande oltre 100 volte la sua dimensione compressa "
-              "(possibile zip bomb))");
+        rows += "<row><c><v>1</v></c></row>";
+    WorkbookSpec repeated_rows;
+    repeated_rows.sheet_data = rows;
+
+    const struct {
+        const char* name;
+        WorkbookSpec spec;
+        std::size_t rows;
+        std::string last;
+    } cases[] = {
+        {"sheet", inline_texts, 24, text},
+        {"shared strings", shared_texts, 48, text + "47"},
+        {"one row repeated", repeated_rows, (rows.size() - 49) / 26, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Parts parts = workbook_parts(c.spec);
+        const TempDir dir;
+        write_zip(dir.file("libro.xlsx"), parts);
+        const auto packed = std::filesystem::file_size(dir.file("libro.xlsx"));
+        std::size_t inflated = 0;
+        for (const auto& [name, content] : parts)
+            inflated += content.size();
+        EXPECT_GT(inflated, 100 * packed + (1 << 20));
+        const Table table = read_workbook(dir.file("libro.xlsx").string());
+        ASSERT_EQ(table.row_count(), c.rows);
+        EXPECT_EQ(cell_text(table.cell(c.rows - 1, 0)), c.last);
+    }
+}
+
+TEST(WorkbookReaderDamage, RefusesAPartInflatingPastItsBoundBeforeInflatingIt) {
+    // 65 MiB of blanks in about 65 KB: past the 64 MiB of a small part.
+    const RawEntry bomb = blank_entry("xl/workbook.xml", "", 65, "");
+    std::vector<RawEntry> entries;
+    for (const auto& [name, content] : workbook_parts({})) {
+        if (name != bomb.name)
+            entries.push_back(stored_entry(name, content));
+    }
+    entries.push_back(bomb);
+    const TempDir dir;
+    write_bytes(dir.file("libro.xlsx"), raw_zip(entries));
+    EXPECT_EQ(read_error(dir.file("libro.xlsx")),
+              "libro.xlsx non è un file .xlsx leggibile (xl/workbook.xml si espande a 68157440 "
+              "byte, oltre il limite di 67108864 (possibile zip bomb))");
 }
 
 std::string column_letters(std::size_t column) {
@@ -317,26 +370,23 @@ TEST(WorkbookReaderDamage, DoesNotTrustTheSizesTheArchiveDeclares) {
         change(entry);
         return entry;
     };
-    // 300 MiB of blanks in about 300 KB.
-    const RawEntry bomb =
-        blank_entry(kSheet, "<worksheet><sheetData>", 300, "</sheetData></worksheet>");
+    // 20 MiB of blanks in about 20 KB: a ratio of a thousand, and nothing to refuse.
+    const RawEntry blanks =
+        blank_entry(kSheet, "<worksheet><sheetData>", 20, "</sheetData></worksheet>");
     const std::string prefix = "libro.xlsx non è un file .xlsx leggibile (";
     const std::string damaged = prefix +
                                 "xl/worksheets/sheet1.xml: archivio zip danneggiato o "
                                 "troncato)";
-    const std::string inflates = prefix +
-                                 "xl/worksheets/sheet1.xml: xl/worksheets/sheet1.xml si espande "
-                                 "oltre 100 volte la sua dimensione compressa (possibile zip "
-                                 "bomb))";
     const struct {
         RawEntry sheet;
         std::string outcome;
     } cases[] = {
         {deflated_entry(kSheet, valid), "1 × 1"},
         {stored_entry(kSheet, valid), "1 × 1"},
-        {bomb, inflates},
-        // The compressed size declared 2 GiB would allow 200 GB.
-        {lying(bomb, [](RawEntry& e) { e.declared_compressed_size = 0x80000000u; }), inflates},
+        {blanks, "0 × 0"},
+        {lying(blanks, [](RawEntry& e) { e.declared_compressed_size = 0x80000000u; }), "0 × 0"},
+        // Inflating past the size it declares is stopped there.
+        {lying(blanks, [](RawEntry& e) { e.declared_size = 1 << 20; }), damaged},
         {lying(deflated_entry(kSheet, valid), [](RawEntry& e) { e.declared_size = 20; }), damaged},
         {lying(deflated_entry(kSheet, valid), [](RawEntry& e) { e.declared_size = e.size + 1; }),
          damaged},
@@ -355,16 +405,32 @@ TEST(WorkbookReaderDamage, DoesNotTrustTheSizesTheArchiveDeclares) {
         EXPECT_EQ(raw_sheet_outcome(c.sheet), c.outcome);
 }
 
-TEST(WorkbookReaderDamage, StopsInflatingAsSoonAsTheRatioIsPassed) {
-    RawEntry bomb = blank_entry(kSheet, "", 300, "");
-    bomb.declared_compressed_size = 0x80000000u;
-    const std::string bytes = raw_zip({bomb});
-    const auto archive = xlsx::ZipArchive::open_memory(bytes);
-    std::uint64_t handed_on = 0;
-    EXPECT_THROW(archive.read(kSheet, xlsx::kMaxSheetBytes,
-                              [&](std::string_view chunk) { handed_on += chunk.size(); }),
-                 xlsx::PartError);
-    EXPECT_LE(handed_on, xlsx::kRatioGraceBytes + xlsx::kInflateChunkBytes);
+TEST(WorkbookReaderDamage, NoPartYieldsMoreThanItsBound) {
+    // 300 MiB of blanks in about 300 KB.
+    const RawEntry bomb = blank_entry(kSheet, "", 300, "");
+    const auto inflated = [](const RawEntry& entry, std::uint64_t bound) {
+        const std::string bytes = raw_zip({entry});
+        const auto archive = xlsx::ZipArchive::open_memory(bytes);
+        std::uint64_t handed_on = 0;
+        try {
+            archive.read(kSheet, bound, [&](std::string_view chunk) { handed_on += chunk.size(); });
+        } catch (const xlsx::PartError& e) {
+            return std::to_string(handed_on) + " " + e.what();
+        }
+        return std::to_string(handed_on);
+    };
+    // Refused before any byte is inflated.
+    EXPECT_EQ(inflated(bomb, 64 << 20),
+              "0 xl/worksheets/sheet1.xml si espande a 314572800 byte, oltre il limite di "
+              "67108864 (possibile zip bomb)");
+    // Lying about its size, it is stopped as soon as it passes what it declared.
+    RawEntry lying = bomb;
+    lying.declared_size = 1 << 20;
+    const std::string stopped = inflated(lying, 64 << 20);
+    EXPECT_TRUE(stopped.ends_with(" archivio zip danneggiato o troncato")) << stopped;
+    EXPECT_LE(std::stoull(stopped), (1u << 20) + xlsx::kInflateChunkBytes);
+    // Within its bound, whatever the ratio, it is read whole.
+    EXPECT_EQ(inflated(bomb, xlsx::kMaxSheetBytes), std::to_string(300u << 20));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -19,23 +20,32 @@ namespace {
 struct Cancelled {};
 
 // Just past the last end tag of a row, "</row>" or with a prefix as "</x:row>",
-// that ends at or after `from`; npos when there is none.
+// that ends at or after `from`; npos when there is none. Going back from one
+// '>' to the one before skips a long run without markup (a sheet of blanks
+// compresses a thousand times) at memory speed, not a comparison per byte.
 std::size_t after_last_row_end(std::string_view bytes, std::size_t from) {
-    constexpr std::string_view kRow = "row>";
-    constexpr auto npos = std::string_view::npos;
-    for (std::size_t at = bytes.rfind(kRow); at != npos && at + kRow.size() > from;
-         at = at == 0 ? npos : bytes.rfind(kRow, at - 1)) {
-        std::size_t name = at;
+    constexpr std::string_view kRow = "row";
+    for (std::size_t end = bytes.size(); end > from;) {
+        const auto* found = static_cast<const char*>(::memrchr(bytes.data(), '>', end));
+        if (found == nullptr)
+            break;
+        const auto gt = static_cast<std::size_t>(found - bytes.data());
+        if (gt < from)
+            break;
+        end = gt;
+        if (gt < kRow.size() || bytes.substr(gt - kRow.size(), kRow.size()) != kRow)
+            continue;
+        std::size_t name = gt - kRow.size();
         if (name > 0 && bytes[name - 1] == ':') {
             --name;
-            while (name > 0 && at - name < 16 &&
+            while (name > 0 && gt - kRow.size() - name < 16 &&
                    std::isalpha(static_cast<unsigned char>(bytes[name - 1])))
                 --name;
         }
         if (name >= 2 && bytes[name - 2] == '<' && bytes[name - 1] == '/')
-            return at + kRow.size();
+            return gt + 1;
     }
-    return npos;
+    return std::string_view::npos;
 }
 
 // What a block scanner saw, decoded as far as possible without the pool.

@@ -1,5 +1,6 @@
 #include "common/data/xlsx/zip_archive.h"
 
+#include <fmt/format.h>
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
 #include <zip.h>
@@ -52,21 +53,16 @@ struct FileCloser {
 }
 
 // Hands an entry's bytes on while checking them against what the archive
-// declares and against the compressed bytes consumed so far.
+// declares, which read() has already held to the entry's bound.
 class GuardedOutput {
   public:
-    GuardedOutput(const std::string& name, const zip_stat_t& stat,
-                  const std::function<void(std::string_view)>& consume)
-        : name_(name), stat_(stat), consume_(consume) {}
+    GuardedOutput(const zip_stat_t& stat, const std::function<void(std::string_view)>& consume)
+        : stat_(stat), consume_(consume) {}
 
-    void emit(const char* data, std::size_t size, std::uint64_t consumed) {
+    void emit(const char* data, std::size_t size) {
         produced_ += size;
         if (produced_ > stat_.size)
             damaged();
-        if (produced_ > kRatioGraceBytes && produced_ > consumed * kMaxInflateRatio) {
-            throw PartError(name_ + " si espande oltre " + std::to_string(kMaxInflateRatio) +
-                            " volte la sua dimensione compressa (possibile zip bomb)");
-        }
         consume_(std::string_view(data, size));
     }
 
@@ -77,7 +73,6 @@ class GuardedOutput {
     }
 
   private:
-    const std::string& name_;
     const zip_stat_t& stat_;
     const std::function<void(std::string_view)>& consume_;
     std::uint64_t produced_ = 0;
@@ -93,12 +88,10 @@ std::size_t read_compressed(zip_file_t* file, std::vector<char>& buffer) {
 // Returns the CRC-32 of the entry.
 std::uint32_t copy_stored(zip_file_t* file, GuardedOutput& output) {
     std::vector<char> buffer(kInflateChunkBytes);
-    std::uint64_t consumed = 0;
     std::uint32_t crc = 0;
     while (const std::size_t n = read_compressed(file, buffer)) {
-        consumed += n;
         crc = crc32_gzip_refl(crc, reinterpret_cast<const unsigned char*>(buffer.data()), n);
-        output.emit(buffer.data(), n, consumed);
+        output.emit(buffer.data(), n);
     }
     return crc;
 }
@@ -111,13 +104,11 @@ std::uint32_t inflate_deflated(zip_file_t* file, std::size_t output_bytes, Guard
     const auto state = std::make_unique<inflate_state>();
     isal_inflate_init(state.get());
     state->crc_flag = ISAL_GZIP_NO_HDR;
-    std::uint64_t read = 0;
     while (state->block_state != ISAL_BLOCK_FINISH) {
         if (state->avail_in == 0) {
             const std::size_t n = read_compressed(file, input);
             if (n == 0)
                 damaged();
-            read += n;
             state->next_in = reinterpret_cast<std::uint8_t*>(input.data());
             state->avail_in = static_cast<std::uint32_t>(n);
         }
@@ -128,7 +119,7 @@ std::uint32_t inflate_deflated(zip_file_t* file, std::size_t output_bytes, Guard
             damaged();
         const std::size_t n = buffer.size() - state->avail_out;
         if (n > 0) {
-            output.emit(buffer.data(), n, read - state->avail_in);
+            output.emit(buffer.data(), n);
         } else if (state->avail_in == avail_in && state->block_state != ISAL_BLOCK_FINISH) {
             // Neither input taken nor output made: a stream that cannot go on.
             damaged();
@@ -228,16 +219,23 @@ void ZipArchive::read(const std::string& name, std::uint64_t max_bytes,
         throw PartError("archivio zip cifrato");
     if (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE)
         throw PartError("metodo di compressione non supportato");
-    if (stat.size > max_bytes)
-        throw PartError(name + " è troppo grande (possibile zip bomb)");
+    // Bounding the bytes inflated bounds a bomb's work, whatever it compresses
+    // to: a high ratio alone is no bomb (a long text repeated compresses
+    // hundreds of times), and memory follows the cells kept, not these bytes.
+    if (stat.size > max_bytes) {
+        throw PartError(
+            fmt::format("{} si espande a {} byte, oltre il limite di {} "
+                        "(possibile zip bomb)",
+                        name, stat.size, max_bytes));
+    }
 
-    // Inflated here rather than by libzip, which counts only the declared
-    // compressed size: the ratio guard needs the bytes actually consumed.
+    // Inflated here rather than by libzip, so that an entry is checked against
+    // the size it declares as its bytes come, and stopped as soon as it passes it.
     std::unique_ptr<zip_file_t, FileCloser> file(
         zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), ZIP_FL_COMPRESSED));
     if (!file)
         throw PartError(describe(zip_get_error(archive_)));
-    GuardedOutput output(name, stat, consume);
+    GuardedOutput output(stat, consume);
     if (stat.comp_method == ZIP_CM_STORE) {
         output.finish(copy_stored(file.get(), output));
     } else {

@@ -35,10 +35,10 @@ class ZipArchive {
     std::uint64_t declared_size(const std::string& name) const;
 
     // Inflates entry `name` and hands its bytes to `consume` in chunks. Refuses an
-    // entry declared larger than `max_bytes`, and stops as soon as it inflates past
-    // its declared size or to more than 100 times the compressed bytes consumed so
-    // far: the compressed size the archive declares is never trusted. The size and
-    // checksum are checked at the end.
+    // entry declared larger than `max_bytes` before inflating anything, and stops
+    // as soon as it inflates past its declared size, so no entry ever yields more
+    // than `max_bytes`, however well it compresses. The size and checksum are
+    // checked at the end.
     void read(const std::string& name, std::uint64_t max_bytes,
               const std::function<void(std::string_view)>& consume) const;
 
@@ -47,10 +47,6 @@ class ZipArchive {
     zip* archive_;
 };
 
-// Bytes an entry may inflate to before the ratio guard applies, so that small
-// and highly repetitive parts are never refused.
-inline constexpr std::uint64_t kRatioGraceBytes = 1 << 20;
-inline constexpr std::uint64_t kMaxInflateRatio = 100;
 inline constexpr std::size_t kInflateChunkBytes = 256 * 1024;
 
 }  // namespace rwd::xlsx
