@@ -160,19 +160,26 @@ SaveRequest AdherenceApp::save_request() const {
             {data_path_, measures_path_}};
 }
 
+void AdherenceApp::show_saved(const SaveResult& saved) {
+    if (saved.cancelled)
+        return;
+    if (saved.saved) {
+        dialogs().information(root, std::string(kAdherenceExportTitle),
+                              adherence_saved_text(*saved.saved));
+    }
+    force_focus(root);
+}
+
 void AdherenceApp::export_results() {
     if (!result_df_)
         return;
     SaveRequest request = save_request();
     // Besides the error stream, a box: the user pressed the button and waits for an answer.
     request.failure_to_error_stream = true;
-    const std::optional<std::string> path = save_with_dialog(
-        root, request,
-        [this](const std::string& out) { write_adherence_export(out, *result_df_); });
-    if (path)
-        dialogs().information(root, std::string(kAdherenceExportTitle),
-                              adherence_saved_text(*path));
-    force_focus(root);
+    const SaveResult saved = save_with_dialog(root, request, [this](const std::string& out) {
+        write_adherence_export(out, *result_df_);
+    });
+    show_saved(saved);
 }
 
 void AdherenceApp::compute_from_dispensings() {
@@ -224,14 +231,9 @@ void AdherenceApp::compute_from_dispensings() {
 void AdherenceApp::export_measures() {
     if (!measures_)
         return;
-    const std::optional<std::string> path =
-        save_with_dialog(root, save_request(), [this](const std::string& out) {
-            write_measures_workbook(out, *measures_, base_name(measures_path_));
-        });
-    if (path)
-        dialogs().information(root, std::string(kAdherenceExportTitle),
-                              adherence_saved_text(*path));
-    force_focus(root);
+    show_saved(save_with_dialog(root, save_request(), [this](const std::string& out) {
+        write_measures_workbook(out, *measures_, base_name(measures_path_));
+    }));
 }
 
 }  // namespace rwd

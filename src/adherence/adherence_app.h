@@ -64,6 +64,8 @@ class AdherenceApp : public QObject, public FileLoadingTool {
   private:
     void build_left_panel();
     SaveRequest save_request() const;
+    // The box after a save and the focus back, as both exports end.
+    void show_saved(const SaveResult& saved);
     void build_right_panel();
 
     std::optional<Table> df_;

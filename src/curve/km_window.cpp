@@ -135,7 +135,7 @@ void KaplanMeierWindow::export_km() {
                               {source_.file}};
     if (save_with_dialog(this, request, [this](const std::string& path) {
             write_km_workbook(path, km_, sweep_, source_);
-        })) {
+        }).saved) {
         dialogs().information(this, "Saved", "Analisi Kaplan–Meier salvata.");
     }
 }

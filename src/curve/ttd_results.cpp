@@ -151,8 +151,9 @@ void TtdResultsWindow::export_xkm() {
                                                      description);
                               },
                               {source_.file}};
-    if (save_with_dialog(this, request,
-                         [this](const std::string& path) { write_xkm(path, df_calc_); })) {
+    if (save_with_dialog(this, request, [this](const std::string& path) {
+            write_xkm(path, df_calc_);
+        }).saved) {
         dialogs().information(this, "Saved",
                               "Tabella xKaplanM salvata con formattazione (Giallo + Bold).");
     }

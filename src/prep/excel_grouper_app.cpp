@@ -287,12 +287,11 @@ void ExcelGrouperApp::run(const AggregationParams& params) {
         std::string(kProcessingErrorTitle),
         [](const std::string& description) { return processing_error_text(description); },
         {loaded_path}};
-    const std::optional<std::string> path =
-        save_with_dialog(root, request, [&result](const std::string& out) {
-            write_workbook(out, result, std::string(kResultSheetName));
-        });
-    if (path)
-        dialogs().information(root, std::string(kSavedTitle), saved_text(*path));
+    const SaveResult saved = save_with_dialog(root, request, [&result](const std::string& out) {
+        write_workbook(out, result, std::string(kResultSheetName));
+    });
+    if (saved.saved)
+        dialogs().information(root, std::string(kSavedTitle), saved_text(*saved.saved));
     force_focus(root);
 }
 

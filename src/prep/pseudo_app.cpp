@@ -335,18 +335,19 @@ void PseudoApp::process_keyed() {
 void PseudoApp::export_file() {
     const SaveRequest request{
         "", {{"Excel Files", "*.xlsx"}}, std::string(kExportErrorTitle), {}, {loaded_path}};
-    const std::optional<std::string> path =
-        save_with_dialog(root, request, [this](const std::string& out) {
-            if (df_key_info) {
-                write_keyed_pseudonymised(out, *df, *df_key_info,
-                                          chk_dictionary->isChecked() ? &*df_dict : nullptr,
-                                          df_key_path);
-            } else {
-                write_pseudonymised(out, *df, df_dict);
-            }
-        });
-    if (path)
-        dialogs().information(root, std::string(kExportedTitle), exported_text(*path));
+    const SaveResult saved = save_with_dialog(root, request, [this](const std::string& out) {
+        if (df_key_info) {
+            write_keyed_pseudonymised(out, *df, *df_key_info,
+                                      chk_dictionary->isChecked() ? &*df_dict : nullptr,
+                                      df_key_path);
+        } else {
+            write_pseudonymised(out, *df, df_dict);
+        }
+    });
+    if (saved.cancelled)
+        return;
+    if (saved.saved)
+        dialogs().information(root, std::string(kExportedTitle), exported_text(*saved.saved));
     force_focus(root);
 }
 

@@ -9,12 +9,12 @@
 
 namespace rwd {
 
-std::optional<std::string> save_with_dialog(QWidget* parent, const SaveRequest& request,
-                                            const std::function<void(const std::string&)>& write) {
+SaveResult save_with_dialog(QWidget* parent, const SaveRequest& request,
+                            const std::function<void(const std::string&)>& write) {
     const std::optional<std::string> path =
         dialogs().save_file(parent, request.dialog_title, request.filters, ".xlsx");
     if (!path)
-        return std::nullopt;
+        return {true, std::nullopt};
     std::string failure;
     std::string text;
     if (const auto source = overwritten_source(*path, request.sources)) {
@@ -24,7 +24,7 @@ std::optional<std::string> save_with_dialog(QWidget* parent, const SaveRequest& 
         try {
             const BusyCursor busy;
             write(*path);
-            return path;
+            return {false, path};
         } catch (const std::exception& e) {
             failure = e.what();
             text = request.error_text ? request.error_text(failure) : failure;
@@ -33,7 +33,7 @@ std::optional<std::string> save_with_dialog(QWidget* parent, const SaveRequest& 
     if (request.failure_to_error_stream)
         std::cerr << "Errore: " << failure << '\n';
     dialogs().error(parent, request.error_title, text);
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace rwd

@@ -24,11 +24,17 @@ struct SaveRequest {
     bool failure_to_error_stream = false;
 };
 
+// What became of a save: the dialog closed without a file, or the file
+// written (none when the save failed, after its box).
+struct SaveResult {
+    bool cancelled = false;
+    std::optional<std::string> saved;
+};
+
 // Asks for a file through dialogs(), refuses one of the sources (under any
 // name: a link, another spelling) with the error box, and otherwise runs
-// `write` on the chosen path under a busy cursor. Returns the path saved;
-// nothing when the dialog was cancelled or the save failed, after its box.
-std::optional<std::string> save_with_dialog(QWidget* parent, const SaveRequest& request,
-                                            const std::function<void(const std::string&)>& write);
+// `write` on the chosen path under a busy cursor; a failure shows the box.
+SaveResult save_with_dialog(QWidget* parent, const SaveRequest& request,
+                            const std::function<void(const std::string&)>& write);
 
 }  // namespace rwd
