@@ -10,6 +10,7 @@
 #include "cli/json_table.h"
 #include "cli/ttd_options.h"
 #include "common/data/local_time.h"
+#include "curve/curve_texts.h"
 #include "curve/gap_sweep.h"
 #include "curve/kaplan_meier.h"
 #include "curve/km_export.h"
@@ -60,8 +61,7 @@ CommandAction setup(CLI::App& command) {
             try {
                 write_km_workbook(options->out, km, sweep, source);
             } catch (const std::exception& e) {
-                return report_failure("Errore Salvataggio",
-                                      std::string("Errore durante l'esportazione: ") + e.what());
+                return report_failure(kCurveSaveErrorTitle, curve_export_error_text(e.what()));
             }
         }
         const nlohmann::ordered_json summary = {

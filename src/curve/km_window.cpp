@@ -15,6 +15,8 @@
 #include "common/ui/handlers.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/theme.h"
+#include "common/ui/tool_layout.h"
+#include "curve/curve_texts.h"
 #include "curve/km_export.h"
 #include "curve/km_plot.h"
 #include "curve/km_view.h"
@@ -37,13 +39,9 @@ KaplanMeierWindow::KaplanMeierWindow(QWidget* owner, Table df_calc, TtdRunSource
     resize(1000, 950);
     auto* layout = new QVBoxLayout(this);
 
-    counts_label = new QLabel(qt_text(km_counts_line(km_)));
-    counts_label->setFont(theme_font(FontFamily::Helvetica, 12, true));
-    layout->addWidget(counts_label, 0, Qt::AlignHCenter);
-    median_label = new QLabel(qt_text(km_median_line(km_.median)));
-    median_label->setFont(theme_font(FontFamily::Helvetica, 12, true));
+    counts_label = add_heading(layout, qt_text(km_counts_line(km_)), 12);
+    median_label = add_heading(layout, qt_text(km_median_line(km_.median)), 12);
     set_role(median_label, ColorRole::Info);
-    layout->addWidget(median_label, 0, Qt::AlignHCenter);
 
     canvas = new ChartArea(kFigureWidthInches, kFigureHeightInches, true, this);
     at_risk_axis = draw_km_chart(*canvas->plot(), km_chart(km_));
@@ -116,7 +114,7 @@ void KaplanMeierWindow::update_sweep() {
         sweep_ =
             gap_sweep(df_calc_, source_.inputs, sweep_gaps(*listed.value, source_.inputs.gapTTD));
     } catch (const std::exception& e) {
-        dialogs().error(this, "Errore", std::string("Errore sensibilità al gap: ") + e.what());
+        dialogs().error(this, std::string(kCurveErrorTitle), sweep_error_text(e.what()));
         return;
     }
     show_sweep();

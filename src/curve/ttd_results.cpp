@@ -12,6 +12,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
 #include "common/ui/theme.h"
+#include "common/ui/tool_layout.h"
 #include "curve/km_window.h"
 #include "curve/ttd.h"
 #include "curve/ttd_view.h"
@@ -65,10 +66,8 @@ TtdResultsWindow::TtdResultsWindow(QWidget* owner, const Table& results_df, Tabl
     resize(900, 700);
     auto* layout = new QVBoxLayout(this);
 
-    heading = new QLabel(QString::fromStdString(ttd_heading(source_.inputs.gapTTD)));
-    heading->setFont(theme_font(FontFamily::Helvetica, 16, true));
+    heading = add_heading(layout, QString::fromStdString(ttd_heading(source_.inputs.gapTTD)), 16);
     set_role(heading, ColorRole::Primary);
-    layout->addWidget(heading, 0, Qt::AlignHCenter);
 
     build_table(results_df);
     layout->addWidget(table);

@@ -8,6 +8,13 @@
 
 namespace rwd {
 
+// The closing-date dialog and its refusal, alike in every tool and command that asks for
+// a closing date.
+inline constexpr std::string_view kClosingDateTitle = "Chiusura analisi";
+inline constexpr std::string_view kClosingDatePrompt = "Inserisci data chiusura GG-MM-AAAA:";
+inline constexpr std::string_view kBadClosingDateTitle = "Errore Data";
+inline constexpr std::string_view kBadClosingDateText = "Formato data non valido.";
+
 // What the closing-date dialog gives on confirm for its three fields: each trimmed,
 // day and month left-filled with "0" to two characters, joined as "{dd}-{mm}-{yyyy}".
 // No result for an empty year or a day or month of "00" (empty counts as "00").
