@@ -47,7 +47,8 @@ struct OpenTool {
     ScriptedDialogs dialogs;
     ScopedDialogs scope{dialogs};
     std::unique_ptr<QWidget> root = std::make_unique<QWidget>();
-    CurvaApp* app = new CurvaApp(root.get());
+    std::int64_t cycle = 28;
+    CurvaApp* app = new CurvaApp(root.get(), {[this] { return cycle; }});
 
     // The offscreen screen is small: open the window at the figure's full size anyway.
     OpenTool() {

@@ -2,10 +2,8 @@
 
 #include <QFrame>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <exception>
 #include <utility>
@@ -14,16 +12,17 @@
 #include "adherence/adherence_plot.h"
 #include "adherence/adherence_texts.h"
 #include "adherence/measures_workbook.h"
+#include "common/data/closing_date.h"
 #include "common/data/path.h"
 #include "common/data/workbook_reader.h"
 #include "common/ui/chart_area.h"
+#include "common/ui/date_dialog.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/save_with_dialog.h"
 #include "common/ui/theme.h"
-#include "curve/closing_date.h"
-#include "curve/date_dialog.h"
+#include "common/ui/tool_layout.h"
 
 namespace rwd {
 namespace {
@@ -41,28 +40,15 @@ QPushButton* add_button(QVBoxLayout* column, const QString& text, ColorRole role
 }  // namespace
 
 AdherenceApp::AdherenceApp(QWidget* root) : QObject(root), root(root) {
-    auto* split = new QHBoxLayout(root);
-    split->setContentsMargins(0, 0, 0, 0);
-    split->setSpacing(0);
     build_left_panel();
     build_right_panel();
-    split->addWidget(left_panel);
-    split->addWidget(right_panel, 1);
-    // The window takes the size its figure asks for, as far as the screen allows.
-    root->resize(root->sizeHint().boundedTo(root->screen()->availableGeometry().size()));
+    lay_out_beside(root, left_panel, right_panel);
 }
 
 void AdherenceApp::build_left_panel() {
     left_panel = new QFrame;
-    left_panel->setObjectName(QStringLiteral("left_panel"));
-    set_role(left_panel, ColorRole::Light);
-    auto* column = new QVBoxLayout(left_panel);
-    column->setContentsMargins(10, 10, 10, 10);
-    column->setSpacing(8);
-
-    auto* heading = new QLabel(QStringLiteral("Opzioni"));
-    heading->setFont(theme_font(FontFamily::Helvetica, 16, true));
-    column->addWidget(heading, 0, Qt::AlignHCenter);
+    QVBoxLayout* column = new_control_column(left_panel, QStringLiteral("left_panel"));
+    add_heading(column, QStringLiteral("Opzioni"), 16);
 
     QPushButton* load =
         add_button(column, QStringLiteral("📂 Carica Dati Excel"), ColorRole::Primary);
@@ -79,10 +65,7 @@ void AdherenceApp::build_left_panel() {
     lbl_file->setMargin(4);
     column->addWidget(lbl_file, 0, Qt::AlignHCenter);
 
-    auto* separator = new QFrame;
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    column->addWidget(separator);
+    add_separator(column);
 
     QPushButton* save =
         add_button(column, QStringLiteral("💾 Esporta Risultati"), ColorRole::Success);
@@ -106,10 +89,7 @@ void AdherenceApp::build_left_panel() {
 void AdherenceApp::build_right_panel() {
     right_panel = new QFrame;
     right_panel->setObjectName(QStringLiteral("right_panel"));
-    auto* layout = new QVBoxLayout(right_panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    canvas = new ChartArea(kFigureWidthInches, kFigureHeightInches, true, right_panel);
-    layout->addWidget(canvas, 1);
+    canvas = fill_with_chart(right_panel, kFigureWidthInches, kFigureHeightInches, true);
     fig = canvas->plot();
     ax1 = fig->yAxis;
     ax2 = fig->yAxis2;
@@ -191,9 +171,7 @@ void AdherenceApp::compute_from_dispensings() {
         dialogs().ask_integer(root, "Gap (giorni)", "Gap (giorni)", 0, kDefaultEpisodeGap);
     if (!gap)
         return;
-    const std::optional<std::string> closing =
-        DateDialog::ask(root, QStringLiteral("Chiusura analisi"),
-                        QStringLiteral("Inserisci data chiusura GG-MM-AAAA:"));
+    const std::optional<std::string> closing = DateDialog::ask_closing_date(root);
     if (!closing)
         return;
     const std::optional<bool> by_drug =
@@ -202,7 +180,7 @@ void AdherenceApp::compute_from_dispensings() {
         return;
     const std::optional<DateTime> close = read_closing_date(*closing);
     if (!close) {
-        dialogs().error(root, "Errore Data", "Formato data non valido.");
+        refuse_closing_date(root);
         return;
     }
     try {

@@ -6,7 +6,7 @@
 
 #include "adherence/dispensing_cells.h"
 #include "adherence/fill_measures.h"
-#include "common/data/closing_date_check.h"
+#include "common/data/closing_date.h"
 #include "common/data/error.h"
 #include "common/data/group_by.h"
 

@@ -34,7 +34,7 @@ struct AdherenceMeasures {
 // The measures of a dispensing table (code, dos, mg, pdd, [drug_id]). Throws an
 // rwd::Error for a missing column, a bad cell (dispensing_cells.h), codes
 // that have no order among them, or a close on a day before every dated
-// dispensing (closing_date_check.h).
+// dispensing (closing_date.h).
 AdherenceMeasures compute_adherence_measures(const Table& df, const MeasureOptions& options);
 
 // Rows excluded for any reason.

@@ -11,11 +11,11 @@
 #include "cli/command.h"
 #include "cli/failure.h"
 #include "cli/json_table.h"
+#include "common/data/closing_date.h"
 #include "common/data/path.h"
 #include "common/data/prompt_check.h"
 #include "common/data/same_file.h"
 #include "common/data/workbook_reader.h"
-#include "curve/closing_date.h"
 
 namespace rwd::adherence_measures_command {
 namespace {
@@ -82,7 +82,7 @@ CommandAction setup(CLI::App& command) {
         if (options->close) {
             chosen.close = read_closing_date(*options->close);
             if (!chosen.close)
-                return report_failure("Errore Data", "Formato data non valido.");
+                return report_failure(kBadClosingDateTitle, kBadClosingDateText);
         }
         AdherenceMeasures measures;
         try {

@@ -12,6 +12,7 @@
 #include "common/data/local_time.h"
 #include "common/data/prompt_check.h"
 #include "common/data/same_file.h"
+#include "curve/curve_texts.h"
 #include "curve/gap_sweep.h"
 #include "curve/kaplan_meier.h"
 #include "curve/km_export.h"
@@ -65,8 +66,7 @@ CommandAction setup(CLI::App& command) {
             try {
                 write_km_workbook(options->out, km, sweep, source);
             } catch (const std::exception& e) {
-                return report_failure("Errore Salvataggio",
-                                      std::string("Errore durante l'esportazione: ") + e.what());
+                return report_failure(kCurveSaveErrorTitle, curve_export_error_text(e.what()));
             }
         }
         const nlohmann::ordered_json summary = {

@@ -8,6 +8,7 @@
 #include "common/data/same_file.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
+#include "curve/curve_texts.h"
 #include "curve/span_table.h"
 
 namespace rwd::span_command {
@@ -37,7 +38,7 @@ CommandAction setup(CLI::App& command) {
             convert_dos_strict(df);
             agg_df = span_table(df);
         } catch (const std::exception& e) {
-            return report_failure("Errore", std::string("Errore lettura file: ") + e.what());
+            return report_failure(kCurveErrorTitle, curve_load_error_text(e.what()));
         }
         write_workbook(options->out, agg_df);
         std::cout << nlohmann::json{{"file", options->out}, {"patients", agg_df.row_count()}}.dump()

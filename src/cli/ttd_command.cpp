@@ -9,6 +9,7 @@
 #include "cli/json_table.h"
 #include "cli/ttd_options.h"
 #include "common/data/same_file.h"
+#include "curve/curve_texts.h"
 #include "curve/ttd.h"
 
 namespace rwd::ttd_command {
@@ -37,8 +38,7 @@ CommandAction setup(CLI::App& command) {
             try {
                 write_xkm(options->out, run.df_calc);
             } catch (const std::exception& e) {
-                return report_failure("Errore Salvataggio",
-                                      std::string("Errore durante l'esportazione: ") + e.what());
+                return report_failure(kCurveSaveErrorTitle, curve_export_error_text(e.what()));
             }
         }
         std::cout << "{\"puntoxKM\": " << cell_json(view_of(Cell(run.puntoxKM))).dump()

@@ -4,9 +4,10 @@
 #include <optional>
 
 #include "cli/failure.h"
+#include "common/data/closing_date.h"
 #include "common/data/prompt_check.h"
 #include "common/data/workbook_reader.h"
-#include "curve/closing_date.h"
+#include "curve/curve_texts.h"
 #include "curve/span_table.h"
 
 namespace rwd {
@@ -39,7 +40,7 @@ std::variant<TtdCommandRun, int> run_ttd_options(const TtdOptions& options) {
         convert_dos_strict(df);
         agg_df = span_table(df);
     } catch (const std::exception& e) {
-        return report_failure("Errore", std::string("Errore lettura file: ") + e.what());
+        return report_failure(kCurveErrorTitle, curve_load_error_text(e.what()));
     }
     // The prompts' own checks, in the order the window asks them.
     const PromptCheck<long long> gap = check_integer_answer(options.gap, 0);
@@ -50,9 +51,9 @@ std::variant<TtdCommandRun, int> run_ttd_options(const TtdOptions& options) {
         return refuse("--cycle", cycle.refusal_title, cycle.refusal_text);
     const std::optional<DateTime> close = read_closing_date(options.close);
     if (!close)
-        return report_failure("Errore Data", "Formato data non valido.");
+        return report_failure(kBadClosingDateTitle, kBadClosingDateText);
     if (const auto refusal = ttd_closing_date_refusal(agg_df, *close))
-        return report_failure("Errore Data", *refusal);
+        return report_failure(kBadClosingDateTitle, *refusal);
 
     const TtdInputs inputs{*gap.value, *close, *cycle.value};
     TtdRun run = compute_ttd(agg_df, inputs);

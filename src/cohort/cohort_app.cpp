@@ -8,12 +8,12 @@
 #include <iostream>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 #include "cohort/cohort_analysis.h"
 #include "cohort/cohort_workbook.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
-#include "suite/suite_state.h"
 
 namespace rwd {
 namespace {
@@ -48,12 +48,13 @@ void end_with(QWidget* root, const std::string& title, const std::string& text,
 
 }  // namespace
 
-CohortApp::CohortApp(QWidget* root) : QObject(root), root(root) {
+CohortApp::CohortApp(QWidget* root, ToolContext context)
+    : QObject(root), root(root), context_(std::move(context)) {
     root->hide();
 }
 
 void CohortApp::start(const std::optional<std::string>& file_path) {
-    gciclo = suite_state().GLOBAL_GCICLO;
+    gciclo = context_.cycle_length();
     try {
         esegui_analisi_e_mostra(file_path);
     } catch (const std::exception& e) {

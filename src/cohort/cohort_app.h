@@ -18,10 +18,10 @@ namespace rwd {
 class CohortApp : public QObject, public StartingTool {
   public:
     // Hides the tool window at once; builds nothing.
-    explicit CohortApp(QWidget* root);
+    CohortApp(QWidget* root, ToolContext context);
 
-    // Takes the suite's cycle length, then analyses `file_path` or a workbook the
-    // user picks.
+    // Copies the suite's cycle length from the context, then analyses `file_path` or
+    // a workbook the user picks.
     void start(const std::optional<std::string>& file_path) override;
 
     void esegui_analisi_e_mostra(const std::optional<std::string>& file_path);
@@ -31,6 +31,9 @@ class CohortApp : public QObject, public StartingTool {
 
     QWidget* root;
     std::optional<std::int64_t> gciclo;
+
+  private:
+    ToolContext context_;
 };
 
 }  // namespace rwd

@@ -1,26 +1,27 @@
 #include "curve/curva_app.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <exception>
 #include <memory>
+#include <utility>
 
+#include "common/data/closing_date.h"
 #include "common/data/error.h"
 #include "common/data/local_time.h"
 #include "common/data/path.h"
 #include "common/data/workbook_reader.h"
 #include "common/ui/chart_area.h"
+#include "common/ui/date_dialog.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/theme.h"
+#include "common/ui/tool_layout.h"
 #include "curve/chart_ticks.h"
-#include "curve/closing_date.h"
-#include "curve/date_dialog.h"
+#include "curve/curve_texts.h"
 #include "curve/enrollment_chart.h"
 #include "curve/enrollment_plot.h"
 #include "curve/segment_hover.h"
@@ -28,7 +29,6 @@
 #include "curve/ttd.h"
 #include "curve/ttd_results.h"
 #include "curve/wrapping_label.h"
-#include "suite/suite_state.h"
 
 namespace rwd {
 namespace {
@@ -42,36 +42,21 @@ QPushButton* add_button(QVBoxLayout* column, const QString& text, ColorRole role
     return add_column_button(column, text, role, kButtonChars);
 }
 
-QLabel* add_heading(QVBoxLayout* column, const QString& text, int points) {
-    auto* heading = new QLabel(text);
-    heading->setFont(theme_font(FontFamily::Helvetica, points, true));
-    column->addWidget(heading, 0, Qt::AlignHCenter);
-    return heading;
-}
-
 }  // namespace
 
-CurvaApp::CurvaApp(QWidget* root)
-    : QObject(root), root(root), codes_(std::make_shared<StringPool>()) {
-    auto* split = new QHBoxLayout(root);
-    split->setContentsMargins(0, 0, 0, 0);
-    split->setSpacing(0);
+CurvaApp::CurvaApp(QWidget* root, ToolContext context)
+    : QObject(root),
+      root(root),
+      context_(std::move(context)),
+      codes_(std::make_shared<StringPool>()) {
     build_sidebar();
     build_main_area();
-    split->addWidget(sidebar);
-    split->addWidget(main_area, 1);
-    // The window opens at the size of its contents (the figure's inches), as far as the
-    // screen allows; Qt alone would open it at two thirds of the screen.
-    root->resize(root->sizeHint().boundedTo(root->screen()->availableGeometry().size()));
+    lay_out_beside(root, sidebar, main_area);
 }
 
 void CurvaApp::build_sidebar() {
     sidebar = new QFrame;
-    sidebar->setObjectName(QStringLiteral("sidebar"));
-    set_role(sidebar, ColorRole::Light);
-    auto* column = new QVBoxLayout(sidebar);
-    column->setContentsMargins(10, 10, 10, 10);
-    column->setSpacing(8);
+    QVBoxLayout* column = new_control_column(sidebar, QStringLiteral("sidebar"));
 
     add_heading(column, QStringLiteral("Controlli"), 14);
     QPushButton* load = add_button(column, QStringLiteral("📂 Carica Excel"), ColorRole::Primary);
@@ -80,7 +65,7 @@ void CurvaApp::build_sidebar() {
     lbl_threshold = new QLabel;
     column->addWidget(lbl_threshold, 0, Qt::AlignHCenter);
     show_threshold();
-    lbl_projection = new QLabel(QStringLiteral("Max DOS + Soglia: N/D"));
+    lbl_projection = new QLabel(qt_text(kNoProjectionText));
     lbl_projection->setAlignment(Qt::AlignCenter);
     set_role(lbl_projection, ColorRole::Info);
     column->addWidget(lbl_projection, 0, Qt::AlignHCenter);
@@ -89,17 +74,14 @@ void CurvaApp::build_sidebar() {
         add_button(column, QStringLiteral("Imposta Soglia"), ColorRole::Secondary);
     connect(threshold, &QPushButton::clicked, this, guarded_slot([this] { set_threshold(); }));
 
-    auto* separator = new QFrame;
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    column->addWidget(separator);
+    add_separator(column);
 
     add_heading(column, QStringLiteral("Analisi TTD"), 12);
     QPushButton* ttd = add_button(column, QStringLiteral("Prepara per TTD"), ColorRole::Success);
     connect(ttd, &QPushButton::clicked, this, guarded_slot([this] { prepara_per_TTD(); }));
 
     column->addStretch(1);
-    lbl_info = new WrappingLabel(QStringLiteral("Carica un file per iniziare"));
+    lbl_info = new WrappingLabel(qt_text(kCurveStartInfo));
     set_inverse_role(lbl_info, ColorRole::Light);
     lbl_info->setWordWrap(true);
     lbl_info->setFixedWidth(kInfoWrapPixels);
@@ -110,10 +92,7 @@ void CurvaApp::build_sidebar() {
 void CurvaApp::build_main_area() {
     main_area = new QFrame;
     main_area->setObjectName(QStringLiteral("main_area"));
-    auto* layout = new QVBoxLayout(main_area);
-    layout->setContentsMargins(0, 0, 0, 0);
-    canvas = new ChartArea(kFigureWidthInches, kFigureHeightInches, true, main_area);
-    layout->addWidget(canvas, 1);
+    canvas = fill_with_chart(main_area, kFigureWidthInches, kFigureHeightInches, true);
     fig = canvas->plot();
     ax1 = fig->axisRect();
     ax2 = fig->yAxis2;
@@ -122,12 +101,12 @@ void CurvaApp::build_main_area() {
 }
 
 void CurvaApp::show_threshold() {
-    lbl_threshold->setText(QStringLiteral("Soglia X: %1 gg").arg(threshold_));
+    lbl_threshold->setText(qt_text(threshold_label_text(threshold_)));
 }
 
 void CurvaApp::load_file() {
     const std::optional<std::string> path =
-        dialogs().open_file(root, "Seleziona file Excel", {{"Excel files", "*.xlsx *.xls"}});
+        dialogs().open_file(root, std::string(kCurveOpenTitle), {{"Excel files", "*.xlsx *.xls"}});
     if (path)
         load_file_from_path(*path);
 }
@@ -137,12 +116,12 @@ void CurvaApp::load_file_from_path(const std::string& path) {
         const BusyCursor busy;
         df_ = read_workbook(path);
         convert_dos_strict(*df_);
-        lbl_info->setText(qt_text("File caricato:\n" + base_name(path)));
+        lbl_info->setText(qt_text(curve_loaded_file_text(base_name(path))));
         process_data();
         agg_file_ = path;
         draw_plot();
     } catch (const std::exception& e) {
-        dialogs().error(root, "Errore", std::string("Errore lettura file: ") + e.what());
+        dialogs().error(root, std::string(kCurveErrorTitle), curve_load_error_text(e.what()));
     }
 }
 
@@ -169,7 +148,7 @@ void CurvaApp::draw_plot() {
 
 void CurvaApp::set_threshold() {
     const std::optional<long long> value = dialogs().ask_integer(
-        root, "Imposta soglia", "Inserisci valore limite per X (giorni):", 1, threshold_);
+        root, std::string(kThresholdTitle), std::string(kThresholdPrompt), 1, threshold_);
     if (!value)
         return;
     threshold_ = *value;
@@ -180,26 +159,24 @@ void CurvaApp::set_threshold() {
 
 void CurvaApp::prepara_per_TTD() {
     if (!agg_df_) {
-        dialogs().warning(root, "Attenzione", "Carica prima un file ed elabora i dati.");
+        dialogs().warning(root, std::string(kNoSpanTableTitle), std::string(kNoSpanTableText));
         return;
     }
     const std::optional<long long> gap =
-        dialogs().ask_integer(root, "Gap TTD", "Inserisci gapTTD in giorni:", 0);
+        dialogs().ask_integer(root, std::string(kGapTtdTitle), std::string(kGapTtdPrompt), 0);
     if (!gap)
         return;
-    const std::optional<std::string> closing =
-        DateDialog::ask(root, QStringLiteral("Chiusura analisi"),
-                        QStringLiteral("Inserisci data chiusura GG-MM-AAAA:"));
+    const std::optional<std::string> closing = DateDialog::ask_closing_date(root);
     if (!closing)
         return;
     const std::optional<double> cycle =
-        dialogs().ask_real(root, "Lunghezza ciclo", "Inserisci lunghezza media ciclo in giorni:", 0,
-                           static_cast<double>(suite_state().GLOBAL_GCICLO));
+        dialogs().ask_real(root, std::string(kCycleTitle), std::string(kCyclePrompt), 0,
+                           static_cast<double>(context_.cycle_length()));
     if (!cycle)
         return;
     const std::optional<DateTime> dchius = read_closing_date(*closing);
     if (!dchius) {
-        dialogs().error(root, "Errore Data", "Formato data non valido.");
+        refuse_closing_date(root);
         return;
     }
     if (const auto refusal = ttd_closing_date_refusal(*agg_df_, *dchius)) {

@@ -31,7 +31,8 @@ class CurvaApp : public QObject, public FileLoadingTool {
     Q_OBJECT
 
   public:
-    explicit CurvaApp(QWidget* root);
+    // Reads the cycle length from `context` each time a TTD run asks for it.
+    CurvaApp(QWidget* root, ToolContext context);
 
     // Reads, converts `dos`, labels the file, reduces and draws; a failure shows the
     // "Errore" box and keeps what was done before it.
@@ -68,6 +69,7 @@ class CurvaApp : public QObject, public FileLoadingTool {
     void build_main_area();
     void show_threshold();
 
+    ToolContext context_;
     std::optional<Table> df_;
     std::optional<Table> agg_df_;
     std::string agg_file_;  // the workbook agg_df_ was made from

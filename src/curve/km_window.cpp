@@ -1,6 +1,5 @@
 #include "curve/km_window.h"
 
-#include <fmt/format.h>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +16,8 @@
 #include "common/ui/qt_text.h"
 #include "common/ui/save_with_dialog.h"
 #include "common/ui/theme.h"
+#include "common/ui/tool_layout.h"
+#include "curve/curve_texts.h"
 #include "curve/km_export.h"
 #include "curve/km_plot.h"
 #include "curve/km_view.h"
@@ -39,13 +40,9 @@ KaplanMeierWindow::KaplanMeierWindow(QWidget* owner, Table df_calc, TtdRunSource
     resize(1000, 950);
     auto* layout = new QVBoxLayout(this);
 
-    counts_label = new QLabel(qt_text(km_counts_line(km_)));
-    counts_label->setFont(theme_font(FontFamily::Helvetica, 12, true));
-    layout->addWidget(counts_label, 0, Qt::AlignHCenter);
-    median_label = new QLabel(qt_text(km_median_line(km_.median)));
-    median_label->setFont(theme_font(FontFamily::Helvetica, 12, true));
+    counts_label = add_heading(layout, qt_text(km_counts_line(km_)), 12);
+    median_label = add_heading(layout, qt_text(km_median_line(km_.median)), 12);
     set_role(median_label, ColorRole::Info);
-    layout->addWidget(median_label, 0, Qt::AlignHCenter);
 
     canvas = new ChartArea(kFigureWidthInches, kFigureHeightInches, true, this);
     at_risk_axis = draw_km_chart(*canvas->plot(), km_chart(km_));
@@ -118,21 +115,19 @@ void KaplanMeierWindow::update_sweep() {
         sweep_ =
             gap_sweep(df_calc_, source_.inputs, sweep_gaps(*listed.value, source_.inputs.gapTTD));
     } catch (const std::exception& e) {
-        dialogs().error(this, "Errore", std::string("Errore sensibilità al gap: ") + e.what());
+        dialogs().error(this, std::string(kCurveErrorTitle), sweep_error_text(e.what()));
         return;
     }
     show_sweep();
 }
 
 void KaplanMeierWindow::export_km() {
-    const SaveRequest request{"Salva Kaplan–Meier",
-                              {{"Excel", "*.xlsx"}},
-                              "Errore Salvataggio",
-                              [](const std::string& description) {
-                                  return fmt::format("Errore durante l'esportazione: {}",
-                                                     description);
-                              },
-                              {source_.file}};
+    const SaveRequest request{
+        "Salva Kaplan–Meier",
+        {{"Excel", "*.xlsx"}},
+        std::string(kCurveSaveErrorTitle),
+        [](const std::string& description) { return curve_export_error_text(description); },
+        {source_.file}};
     if (save_with_dialog(this, request, [this](const std::string& path) {
             write_km_workbook(path, km_, sweep_, source_);
         }).saved) {

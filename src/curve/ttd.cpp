@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "common/data/closing_date_check.h"
+#include "common/data/closing_date.h"
 #include "common/data/error.h"
 #include "common/data/workbook_writer.h"
 

@@ -40,7 +40,7 @@ struct TtdRun {
 DateTime punto_xkm(const TtdInputs& inputs);
 
 // The refusal of a closing date on a day before every patient's first dispensing
-// (closing_date_check.h); a close before only some of them is a run like any other.
+// (closing_date.h); a close before only some of them is a run like any other.
 std::optional<std::string> ttd_closing_date_refusal(const Table& agg_df, DateTime dchius);
 
 // Runs the analysis on a span table (code, dminT, dmaxT, diff_days). A patient

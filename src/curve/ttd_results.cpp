@@ -1,6 +1,6 @@
 #include "curve/ttd_results.h"
+#include "curve/curve_texts.h"
 
-#include <fmt/format.h>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +13,7 @@
 #include "common/ui/handlers.h"
 #include "common/ui/save_with_dialog.h"
 #include "common/ui/theme.h"
+#include "common/ui/tool_layout.h"
 #include "curve/km_window.h"
 #include "curve/ttd.h"
 #include "curve/ttd_view.h"
@@ -66,10 +67,8 @@ TtdResultsWindow::TtdResultsWindow(QWidget* owner, const Table& results_df, Tabl
     resize(900, 700);
     auto* layout = new QVBoxLayout(this);
 
-    heading = new QLabel(QString::fromStdString(ttd_heading(source_.inputs.gapTTD)));
-    heading->setFont(theme_font(FontFamily::Helvetica, 16, true));
+    heading = add_heading(layout, QString::fromStdString(ttd_heading(source_.inputs.gapTTD)), 16);
     set_role(heading, ColorRole::Primary);
-    layout->addWidget(heading, 0, Qt::AlignHCenter);
 
     build_table(results_df);
     layout->addWidget(table);
@@ -143,14 +142,12 @@ void TtdResultsWindow::build_chart(const Table& results_df) {
 }
 
 void TtdResultsWindow::export_xkm() {
-    const SaveRequest request{"Salva tabella xKaplanM",
-                              {{"Excel", "*.xlsx"}},
-                              "Errore Salvataggio",
-                              [](const std::string& description) {
-                                  return fmt::format("Errore durante l'esportazione: {}",
-                                                     description);
-                              },
-                              {source_.file}};
+    const SaveRequest request{
+        "Salva tabella xKaplanM",
+        {{"Excel", "*.xlsx"}},
+        std::string(kCurveSaveErrorTitle),
+        [](const std::string& description) { return curve_export_error_text(description); },
+        {source_.file}};
     if (save_with_dialog(this, request, [this](const std::string& path) {
             write_xkm(path, df_calc_);
         }).saved) {

@@ -23,6 +23,7 @@
 #include "common/ui/qt_text.h"
 #include "common/ui/save_with_dialog.h"
 #include "common/ui/theme.h"
+#include "common/ui/tool_layout.h"
 #include "prep/key_file.h"
 #include "prep/keyed_pseudonymisation.h"
 #include "prep/preview_rows.h"
@@ -48,9 +49,7 @@ PseudoApp::PseudoApp(QWidget* root) : QObject(root), root(root) {
     root_layout->addWidget(main_frame);
     auto* layout = new QVBoxLayout(main_frame);
 
-    auto* heading = new QLabel(QStringLiteral("Pseudoanonimizzazione Dati"));
-    heading->setFont(theme_font(FontFamily::Helvetica, 18, true));
-    layout->addWidget(heading, 0, Qt::AlignHCenter);
+    add_heading(layout, QStringLiteral("Pseudoanonimizzazione Dati"), 18);
 
     auto* load = new QPushButton(QStringLiteral("📂 Scegli File Excel"));
     style_button(load, ColorRole::Primary, ButtonLook::Solid);

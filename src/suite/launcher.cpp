@@ -37,7 +37,10 @@ QWidget* open_app(QWidget* main_window, const SuiteState& state, const ToolFacto
         window->setWindowTitle(QString::fromStdString(title));
         window->show();
 
-        QObject* tool = app_class(window);
+        // The tool reads the cycle length from the state itself, so a change on the
+        // dashboard reaches a tool that is already open.
+        const ToolContext context{[&state] { return state.GLOBAL_GCICLO; }};
+        QObject* tool = app_class(window, context);
         const std::optional<std::string> working_file =
             use_universal_file ? state.LOADED_FILE_PATH : std::nullopt;
         if (auto* starting = dynamic_cast<StartingTool*>(tool)) {

@@ -21,14 +21,15 @@ struct LauncherEntry {
     std::string button_text;
     std::string window_title;
     bool use_universal_file;
-    ToolFactory factory;  // empty while the tool is not available
+    ToolFactory factory;
 };
 
 // The five tools in sidebar order.
 std::vector<LauncherEntry> launcher_entries();
 
 // Opens one tool in a new tool window owned by `main_window`, handing it the
-// working file when `use_universal_file` is set. A failure shows the
+// working file when `use_universal_file` is set and a way to read the cycle length
+// of `state`, which must outlive the tool window. A failure shows the
 // "Errore Apertura" box and leaves the window open as far as it was built.
 // Returns the tool window (null when it could not be created).
 QWidget* open_app(QWidget* main_window, const SuiteState& state, const ToolFactory& app_class,

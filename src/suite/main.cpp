@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qt_italian);
     }
     rwd::apply_theme(app);
-    rwd::MainWindow window(rwd::suite_state(), rwd::launcher_entries());
+    // The state shared by the dashboard and the tools lives as long as the program.
+    rwd::SuiteState state;
+    rwd::MainWindow window(state, rwd::launcher_entries());
     window.show();
     return QApplication::exec();
 }

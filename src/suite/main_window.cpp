@@ -115,7 +115,6 @@ QWidget* MainWindow::build_sidebar(const std::vector<LauncherEntry>& tools,
         auto* button = new QPushButton(q(tool.button_text).replace('&', QStringLiteral("&&")));
         style_button(button, ColorRole::Light, ButtonLook::Link);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setEnabled(static_cast<bool>(tool.factory));
         connect(button, &QPushButton::clicked, this, guarded_slot([this, tool] {
                     open_app(this, state_, tool.factory, tool.window_title,
                              tool.use_universal_file);

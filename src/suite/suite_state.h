@@ -8,8 +8,8 @@
 
 namespace rwd {
 
-// What the dashboard shares with the tools. Only the dashboard writes it;
-// tools read it on the event-loop thread.
+// What the dashboard shares with the tools: one, owned by main(). Only the dashboard
+// writes it; tools read what the launcher hands them, on the event-loop thread.
 struct SuiteState {
     // The working file, once chosen (its reading may have failed).
     std::optional<std::string> LOADED_FILE_PATH;
@@ -18,8 +18,5 @@ struct SuiteState {
     // Days per treatment cycle; always at least 1.
     std::int64_t GLOBAL_GCICLO = 28;
 };
-
-// The suite's one shared state.
-SuiteState& suite_state();
 
 }  // namespace rwd

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/json_table.h"
+#include "common/data/closing_date.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
-#include "curve/closing_date.h"
 #include "curve/gap_sweep.h"
 #include "curve/kaplan_meier.h"
 #include "curve/km_export.h"

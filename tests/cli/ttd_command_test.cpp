@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "common/data/closing_date.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
-#include "curve/closing_date.h"
 #include "curve/span_table.h"
 #include "curve/ttd.h"
 #include "run_rwd.h"

@@ -23,8 +23,8 @@
 #include "common/data/workbook_writer.h"
 #include "common/ui/chart_area.h"
 #include "common/ui/dialogs_fixture.h"
+#include "common/ui/tool_context_fixture.h"
 #include "suite/launcher.h"
-#include "suite/suite_state.h"
 #include "table_literal.h"
 
 namespace rwd {
@@ -73,11 +73,10 @@ class CohortAppTest : public DialogsTest {
                ("rwd_cohort_app_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
-        suite_state().GLOBAL_GCICLO = 28;
         window_ = new QWidget(nullptr, Qt::Window);
         window_->setAttribute(Qt::WA_DeleteOnClose);
         window_->show();
-        app_ = new CohortApp(window_);
+        app_ = new CohortApp(window_, context_reading(cycle_));
     }
     void TearDown() override {
         delete window_.data();
@@ -123,6 +122,7 @@ class CohortAppTest : public DialogsTest {
     }
 
     fs::path dir_;
+    std::int64_t cycle_ = 28;  // the suite's cycle length
     QPointer<QWidget> window_;
     CohortApp* app_ = nullptr;
 };
@@ -135,9 +135,9 @@ TEST_F(CohortAppTest, ConstructedHiddenWithoutWidgetsOrCycle) {
 }
 
 TEST_F(CohortAppTest, FullResultsWindow) {
-    suite_state().GLOBAL_GCICLO = 30;
+    cycle_ = 30;
     app_->start(workbook(cohort()));
-    suite_state().GLOBAL_GCICLO = 10;  // later changes do not reach the analysis
+    cycle_ = 10;  // later changes do not reach the analysis
     EXPECT_THAT(scripted_.shown(), IsEmpty());
     ASSERT_TRUE(window_);
     EXPECT_EQ(app_->gciclo, 30);
@@ -330,7 +330,8 @@ TEST(CohortLauncher, ThePopulationButtonOpensTheCohortTool) {
             EXPECT_TRUE(entry.use_universal_file);
             ASSERT_TRUE(entry.factory);
             QWidget window;
-            QObject* tool = entry.factory(&window);
+            const std::int64_t cycle = 28;
+            QObject* tool = entry.factory(&window, context_reading(cycle));
             EXPECT_NE(dynamic_cast<CohortApp*>(tool), nullptr);
             return;
         }

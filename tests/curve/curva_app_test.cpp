@@ -17,7 +17,9 @@
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
 #include "common/ui/chart_area.h"
+#include "common/ui/date_dialog_answer.h"
 #include "common/ui/dialogs_fixture.h"
+#include "common/ui/tool_context_fixture.h"
 #include "curve/chart_items.h"
 #include "curve/enrollment_chart.h"
 #include "curve/enrollment_plot.h"
@@ -113,7 +115,7 @@ class CurvaAppTest : public DialogsTest {
     void open_tool() {
         root_ = std::make_unique<QWidget>();
         root_->resize(1300, 900);
-        app_ = new CurvaApp(root_.get());
+        app_ = new CurvaApp(root_.get(), context_reading(cycle_));
         root_->show();
     }
 
@@ -215,6 +217,7 @@ class CurvaAppTest : public DialogsTest {
     }
 
     test::TempDir dir_;
+    std::int64_t cycle_ = 28;
     std::unique_ptr<QWidget> root_;
     CurvaApp* app_ = nullptr;
 };
@@ -468,6 +471,17 @@ TEST_F(CurvaAppTest, TheLauncherOpensTheToolDrawnWithTheWorkingFile) {
     EXPECT_EQ(text_of(tool->lbl_info), "File caricato:\ncoorte.xlsx");
     EXPECT_EQ(tool->fig->plottableCount(), 24);
     EXPECT_THAT(scripted_.shown(), IsEmpty());
+
+    // A TTD run presets its cycle to the dashboard's cycle length of the moment it asks.
+    state.GLOBAL_GCICLO = 35;
+    scripted_.answer_prompt("0");
+    scripted_.fill_modal(type_date("1", "1", "2026"));
+    scripted_.answer_prompt(std::nullopt);
+    window->findChild<CurvaApp*>()->prepara_per_TTD();
+    ASSERT_EQ(scripted_.shown().size(), 3u);
+    EXPECT_THAT(scripted_.shown()[2], WasShown(DialogKind::Real, "Lunghezza ciclo",
+                                               "Inserisci lunghezza media ciclo in giorni:"));
+    EXPECT_EQ(scripted_.shown()[2].initial, "35");
 }
 
 }  // namespace

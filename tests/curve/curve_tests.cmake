@@ -1,6 +1,5 @@
 add_executable(curve_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/curve/chart_ticks_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/curve/closing_date_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/curve/enrollment_chart_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/curve/gap_sweep_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/curve/kaplan_meier_test.cpp

@@ -10,9 +10,10 @@
 
 #include "common/data/workbook_writer.h"
 #include "common/ui/chart_area.h"
+#include "common/ui/date_dialog.h"
 #include "common/ui/dialogs_fixture.h"
+#include "common/ui/tool_context_fixture.h"
 #include "curve/curva_app.h"
-#include "curve/date_dialog.h"
 #include "curve/km_window.h"
 #include "curve/ttd_results.h"
 #include "table_literal.h"
@@ -41,7 +42,7 @@ class KmWindowTest : public DialogsTest {
     // at the xKM point after 6.9 months, C has no dates.
     void SetUp() override {
         root_ = std::make_unique<QWidget>();
-        app_ = new CurvaApp(root_.get());
+        app_ = new CurvaApp(root_.get(), context_reading(cycle_));
         path_ = dir_.file("coorte.xlsx").string();
         write_workbook(path_, table_of({"code", "dos"}, {{"A", day(2024, 1, 1)},
                                                          {"A", day(2024, 3, 1)},
@@ -71,6 +72,7 @@ class KmWindowTest : public DialogsTest {
     }
 
     test::TempDir dir_;
+    std::int64_t cycle_ = 28;
     std::string path_;
     std::unique_ptr<QWidget> root_;
     CurvaApp* app_ = nullptr;

@@ -10,21 +10,21 @@
 #include <QTest>
 #include <memory>
 
+#include "common/data/closing_date.h"
 #include "common/data/same_file.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
 #include "common/ui/chart_area.h"
+#include "common/ui/date_dialog.h"
+#include "common/ui/date_dialog_answer.h"
 #include "common/ui/dialogs_fixture.h"
-#include "curve/closing_date.h"
+#include "common/ui/tool_context_fixture.h"
 #include "curve/curva_app.h"
-#include "curve/date_dialog.h"
-#include "curve/date_dialog_answer.h"
 #include "curve/enrollment_plot.h"
 #include "curve/km_window.h"
 #include "curve/span_table.h"
 #include "curve/ttd.h"
 #include "curve/ttd_results.h"
-#include "suite/suite_state.h"
 #include "table_literal.h"
 #include "xlsx_package.h"
 #include "xlsx_styles.h"
@@ -60,7 +60,7 @@ class TtdWindowTest : public DialogsTest {
     void SetUp() override {
         root_ = std::make_unique<QWidget>();
         root_->resize(1300, 900);
-        app_ = new CurvaApp(root_.get());
+        app_ = new CurvaApp(root_.get(), context_reading(cycle_));
         root_->show();
     }
 
@@ -110,13 +110,14 @@ class TtdWindowTest : public DialogsTest {
     }
 
     test::TempDir dir_;
+    std::int64_t cycle_ = 28;  // the suite's cycle length
     std::unique_ptr<QWidget> root_;
     CurvaApp* app_ = nullptr;
 };
 
 TEST_F(TtdWindowTest, EachCancelEndsTheRunSilently) {
     load_cohort();
-    suite_state().GLOBAL_GCICLO = 30;
+    cycle_ = 30;  // changed after the tool opened: the cycle prompt shows it all the same
     scripted_.answer_prompt(std::nullopt);
     app_->prepara_per_TTD();
     scripted_.answer_prompt("5");
@@ -129,7 +130,6 @@ TEST_F(TtdWindowTest, EachCancelEndsTheRunSilently) {
     scripted_.fill_modal(type_date("1", "1", "2026"));
     scripted_.answer_prompt(std::nullopt);
     app_->prepara_per_TTD();
-    suite_state().GLOBAL_GCICLO = 28;
 
     const auto& shown = scripted_.shown();
     EXPECT_THAT(shown,
@@ -268,34 +268,6 @@ TEST_F(TtdWindowTest, AHeaderOnlyWorkbookStillRuns) {
     EXPECT_EQ(results()[0]->table->item(0, 4)->text(), QStringLiteral("100.00%"));
     EXPECT_EQ(results()[0]->canvas->plot()->graph(0)->dataCount(), 0);
     EXPECT_EQ(results()[0]->df_calc().row_count(), 0u);
-}
-
-TEST_F(TtdWindowTest, DateDialogAdvancesOnFullFieldsAndGivesItsResult) {
-    scripted_.fill_modal([&](QDialog& dialog) {
-        auto& date = dynamic_cast<DateDialog&>(dialog);
-        date.show();
-        date.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&date));
-        EXPECT_TRUE(date.e_day->hasFocus());
-        QTest::keyClick(date.e_day, Qt::Key_1);
-        EXPECT_TRUE(date.e_day->hasFocus());
-        QTest::keyClick(date.e_day, Qt::Key_2);
-        EXPECT_TRUE(date.e_month->hasFocus());
-        QTest::keyClicks(date.e_month, "03");
-        EXPECT_TRUE(date.e_year->hasFocus());
-        QTest::keyClicks(date.e_year, "2025");
-        EXPECT_TRUE(date.e_year->hasFocus());  // the year never moves on
-        // Back in a full day field, any key release moves on again.
-        date.e_day->setFocus();
-        QTest::keyClick(date.e_day, Qt::Key_Left);
-        EXPECT_TRUE(date.e_month->hasFocus());
-        return true;
-    });
-    EXPECT_EQ(DateDialog::ask(root_.get(), QStringLiteral("Chiusura analisi"),
-                              QStringLiteral("Inserisci data chiusura GG-MM-AAAA:")),
-              "12-03-2025");
-    // The delayed focus requests find the dialog gone.
-    QTest::qWait(150);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <tuple>
+#include <utility>
 
 #include "common/data/workbook_writer.h"
 #include "common/ui/dialogs_fixture.h"
@@ -61,6 +62,16 @@ class StartTool : public QObject, public StartingTool {
     static inline std::vector<std::optional<std::string>> started;
 };
 
+// A tool that reads the cycle length through its context.
+class CycleTool : public QObject {
+  public:
+    CycleTool(QWidget* window, ToolContext context) : QObject(window), context(std::move(context)) {
+        instances.push_back(this);
+    }
+    ToolContext context;
+    static inline std::vector<CycleTool*> instances;
+};
+
 // A tool whose construction fails half-way.
 class BrokenTool : public QObject {
   public:
@@ -79,6 +90,7 @@ class MainWindowTest : public DialogsTest {
         std::filesystem::create_directories(dir_);
         LoadingTool::instances.clear();
         StartTool::started.clear();
+        CycleTool::instances.clear();
         PlainTool::count = 0;
     }
     void TearDown() override {
@@ -109,7 +121,7 @@ class MainWindowTest : public DialogsTest {
                 {"Analisi RWD", "Carica", "Carica", true, tool_factory<LoadingTool>()},
                 {"Analisi RWD", "Avvia", "Avvia", true, tool_factory<StartTool>()},
                 {"Analisi RWD", "Rotto", "Rotto", false, tool_factory<BrokenTool>()},
-                {"Analisi RWD", "Futuro", "Futuro", true, {}}};
+                {"Analisi RWD", "Ciclo", "Ciclo", false, tool_factory<CycleTool>()}};
     }
 
     QPushButton* button(const QString& text) {
@@ -153,7 +165,6 @@ TEST_F(MainWindowTest, StartsWithTheTextsAndRolesOfAnEmptyDashboard) {
     EXPECT_TRUE(window_.txt_dashboard_preview->isReadOnly());
     EXPECT_TRUE(window_.txt_dashboard_preview->toPlainText().isEmpty());
     EXPECT_EQ(state_.GLOBAL_GCICLO, 28);
-    EXPECT_FALSE(button(QStringLiteral("Futuro"))->isEnabled());
     EXPECT_EQ(button(QStringLiteral("Piano"))->text(), QStringLiteral("Piano"));
 }
 
@@ -228,6 +239,19 @@ TEST_F(MainWindowTest, OpenAppHandsTheWorkingFileOnlyWhereItIsTaken) {
         return w->isWindow() && w->windowTitle() == QStringLiteral("Carica");
     });
     EXPECT_EQ(titled, 3);
+}
+
+TEST_F(MainWindowTest, AToolReadsTheCycleLengthOfTheMomentItAsks) {
+    window_.entry_gciclo->clear();
+    QTest::keyClicks(window_.entry_gciclo, "30");
+    button(QStringLiteral("Ciclo"))->click();
+    ASSERT_EQ(CycleTool::instances.size(), 1u);
+    const ToolContext& context = CycleTool::instances[0]->context;
+    EXPECT_EQ(context.cycle_length(), 30);
+    QTest::keyClicks(window_.entry_gciclo, "5");
+    EXPECT_EQ(context.cycle_length(), 305);
+    QTest::keyClicks(window_.entry_gciclo, "x");  // "Err": the last good length stays
+    EXPECT_EQ(context.cycle_length(), 305);
 }
 
 TEST_F(MainWindowTest, AFailingToolLeavesItsWindowBehindTheErrorBox) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,6 +10,15 @@ class QObject;
 class QWidget;
 
 namespace rwd {
+
+// What a tool may read of the suite's shared state, handed to it when it opens, so
+// that no tool reaches into the suite. The working file comes through the operations
+// below; the cycle length can change while a tool is open, so a tool reads it when
+// it needs it.
+struct ToolContext {
+    // The suite's cycle length (days) at the moment of the call.
+    std::function<std::int64_t()> cycle_length;
+};
 
 // A tool that can show its result for a workbook chosen elsewhere (the working file).
 class FileLoadingTool {
@@ -27,11 +38,17 @@ class StartingTool {
 };
 
 // Builds a tool on its tool window; the window owns the returned object.
-using ToolFactory = std::function<QObject*(QWidget* tool_window)>;
+using ToolFactory = std::function<QObject*(QWidget* tool_window, const ToolContext& context)>;
 
+// Tools that read nothing of the suite are built on their window alone.
 template <typename App>
 ToolFactory tool_factory() {
-    return [](QWidget* tool_window) -> QObject* { return new App(tool_window); };
+    return [](QWidget* tool_window, [[maybe_unused]] const ToolContext& context) -> QObject* {
+        if constexpr (std::constructible_from<App, QWidget*, const ToolContext&>)
+            return new App(tool_window, context);
+        else
+            return new App(tool_window);
+    };
 }
 
 }  // namespace rwd

@@ -6,6 +6,7 @@ rwd_warnings(rwd_ui_test_main)
 
 add_executable(ui_tests
   common/ui/chart_area_test.cpp
+  common/ui/date_dialog_test.cpp
   common/ui/dialogs_test.cpp
   common/ui/file_filter_test.cpp
   common/ui/handlers_test.cpp

@@ -1,4 +1,4 @@
-#include "curve/date_dialog.h"
+#include "common/ui/date_dialog.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -7,9 +7,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/data/closing_date.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/qt_text.h"
 #include "common/ui/theme.h"
-#include "curve/closing_date.h"
 
 namespace rwd {
 namespace {
@@ -88,6 +89,14 @@ std::optional<std::string> DateDialog::ask(QWidget* parent, const QString& title
     if (!dialogs().run_modal(dialog))
         return std::nullopt;
     return dialog.result();
+}
+
+std::optional<std::string> DateDialog::ask_closing_date(QWidget* parent) {
+    return ask(parent, qt_text(kClosingDateTitle), qt_text(kClosingDatePrompt));
+}
+
+void refuse_closing_date(QWidget* parent) {
+    dialogs().error(parent, std::string(kBadClosingDateTitle), std::string(kBadClosingDateText));
 }
 
 }  // namespace rwd

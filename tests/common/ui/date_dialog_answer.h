@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "curve/date_dialog.h"
+#include "common/ui/date_dialog.h"
 
 namespace rwd {
 

@@ -1,4 +1,4 @@
-#include "curve/closing_date.h"
+#include "common/data/closing_date.h"
 
 #include <gtest/gtest.h>
 

@@ -23,6 +23,8 @@ class DateDialog : public ConfirmDialog {
     // result; nothing when cancelled or when the fields give no date.
     static std::optional<std::string> ask(QWidget* parent, const QString& title,
                                           const QString& prompt);
+    // The same, titled and worded as every tool asks for its closing date.
+    static std::optional<std::string> ask_closing_date(QWidget* parent);
 
     const std::optional<std::string>& result() const { return result_; }
 
@@ -43,5 +45,8 @@ class DateDialog : public ConfirmDialog {
 
     std::optional<std::string> result_;
 };
+
+// The error box for a closing date that is no date.
+void refuse_closing_date(QWidget* parent);
 
 }  // namespace rwd

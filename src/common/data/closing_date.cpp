@@ -1,4 +1,6 @@
-#include "curve/closing_date.h"
+#include "common/data/closing_date.h"
+
+#include <fmt/format.h>
 
 #include <cctype>
 
@@ -47,6 +49,16 @@ std::optional<DateTime> read_closing_date(std::string_view text) {
     if (!day || !month || !year)
         return std::nullopt;
     return DateTime::from_parts(*year, *month, *day);
+}
+
+std::optional<std::string> closing_date_refusal(DateTime close,
+                                                std::optional<DateTime> first_dispensing) {
+    if (!first_dispensing || close.date_only() >= first_dispensing->date_only())
+        return std::nullopt;
+    return fmt::format(
+        "La data di chiusura {} precede la prima dispensazione del file ({}): nessun paziente "
+        "avrebbe un periodo di osservazione.",
+        close.format("%d-%m-%Y"), first_dispensing->format("%d-%m-%Y"));
 }
 
 }  // namespace rwd
