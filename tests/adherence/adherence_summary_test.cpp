@@ -115,14 +115,14 @@ TEST(AdherenceSummary, ZeroPersLeavesWeightedMeansMissingAndOverallNotANumber) {
 TEST(AdherenceSummary, WeightedMeansBeyondTheRangeOfNumbersHaveNoValue) {
     const AdherenceSummary s =
         summarise_adherence(table_of(kColumns, {
-                                                   {"A", 1e308, 2.0, 0.5, 2.0},
+                                                   {"A", 1e308, 2.0, 0.5, 1.0},
                                                    {"B", 1e308, 0.5, 0.5, kNone},
                                                }));
     EXPECT_EQ(column_of(s, "MPR_pond"), (std::vector<std::string>{"-", "r:0.5"}));
     EXPECT_TRUE(std::isnan(s.weighted_means.MPR));
     EXPECT_TRUE(std::isnan(s.weighted_means.PDC)) << "the total pers is past the range too";
     EXPECT_EQ(stats_text(s),
-              "Simple Avg:\n  MPR: 1.250\n  PDC: 0.500\n  PDCc:2.000\n\n"
+              "Simple Avg:\n  MPR: 1.250\n  PDC: 0.500\n  PDCc:1.000\n\n"
               "Weighted Avg:\n  MPR: nan\n  PDC: nan\n  PDCc:nan");
 }
 
