@@ -28,13 +28,10 @@ void ages(const Table& table, std::size_t code, std::size_t dos, std::size_t ddn
     out.df_eta_per_code = eta_per_code(table, code, dos, ddn);
     if (!out.df_eta_per_code)
         return;
-    const auto text = [](const std::optional<double>& age) {
-        return age ? anni_text(*age) : std::string(kNonDisponibile);
-    };
-    out.Age_M = text(mean_age(*out.df_eta_per_code));
+    out.Age_M = mean_age(*out.df_eta_per_code);
     if (out.df_sesso_minimo) {
-        out.Age_F = text(mean_age_of_sex(*out.df_eta_per_code, *out.df_sesso_minimo, "F"));
-        out.Age_M_group = text(mean_age_of_sex(*out.df_eta_per_code, *out.df_sesso_minimo, "M"));
+        out.Age_F = mean_age_of_sex(*out.df_eta_per_code, *out.df_sesso_minimo, "F");
+        out.Age_M_group = mean_age_of_sex(*out.df_eta_per_code, *out.df_sesso_minimo, "M");
     }
 }
 
@@ -55,10 +52,8 @@ Risultati calcola_risultati(const Table& table, std::int64_t gciclo) {
         pdd_figures(table, *code, *pdd, out);
     if (dos && ddn)
         ages(table, *code, *dos, *ddn, out);
-    if (dos && pdd && mg_del) {
-        if (const auto di = dose_intensity(table, {*code, *dos, *pdd, *mg_del}, gciclo))
-            out.DI = percent_text(*di);
-    }
+    if (dos && pdd && mg_del)
+        out.DI = dose_intensity(table, {*code, *dos, *pdd, *mg_del}, gciclo);
     if (dos)
         out.df_casi_annuali = casi_annuali(table, *code, *dos);
     return out;

@@ -26,11 +26,11 @@ std::vector<KeyFigureLine> statistiche_chiave(const Risultati& risultati, std::i
         {Value, "• Femmine (Nr_F): " + figure_text(risultati.Nr_F)},
         {Value, "• Maschi (Nr_M): " + figure_text(risultati.Nr_M)},
         {Heading, "Età Media al Trattamento"},
-        {Value, "• Totale (Avg): " + risultati.Age_M},
-        {Value, "• Femmine: " + risultati.Age_F},
-        {Value, "• Maschi: " + risultati.Age_M_group},
+        {Value, "• Totale (Avg): " + anni_text(risultati.Age_M)},
+        {Value, "• Femmine: " + anni_text(risultati.Age_F)},
+        {Value, "• Maschi: " + anni_text(risultati.Age_M_group)},
         {Heading, "Deviazione (gciclo=" + std::to_string(gciclo) + ")"},
-        {DoseIntensity, "• DI: " + risultati.DI},
+        {DoseIntensity, "• DI: " + percent_text(risultati.DI)},
         {Heading, "Variabilità PDD"},
     };
     if (!risultati.PDD_Variability) {

@@ -26,17 +26,17 @@ struct PddShare {
     friend bool operator==(const PddShare&, const PddShare&) = default;
 };
 
-// Every figure of one cohort analysis. A count or list without a value, and a
-// text left at "N/D", was not computed because its columns are missing; a table
-// without a value likewise.
+// Every figure of one cohort analysis. A figure without a value was not computed: its
+// columns are missing, or (a mean) no code had what it needs. It is shown as "N/D".
 struct Risultati {
     std::optional<std::int64_t> Nr_tratt;
     std::optional<std::int64_t> Nr_F;
     std::optional<std::int64_t> Nr_M;
-    std::string Age_M = kNonDisponibile;
-    std::string Age_F = kNonDisponibile;
-    std::string Age_M_group = kNonDisponibile;
-    std::string DI = kNonDisponibile;
+    // Mean ages at first treatment in years: of every code, of the "F" codes, of the "M" codes.
+    std::optional<double> Age_M;
+    std::optional<double> Age_F;
+    std::optional<double> Age_M_group;
+    std::optional<double> DI;  // mean dose intensity, in per cent
     // By PDDvar ascending.
     std::optional<std::vector<PddCount>> PDD_Variability;
     std::optional<Table> df_sesso_minimo;  // code, sex
@@ -50,10 +50,10 @@ struct Risultati {
 // A count as a whole number, or "N/D".
 std::string figure_text(const std::optional<std::int64_t>& count);
 
-// "{age} anni" and "{percent} %", two decimals. A percentage of 10^13 or more (an absurdly
-// small dose) is written with two decimals in scientific notation ("6.00e+302 %"), so the
-// text never shows more digits than a double holds.
-std::string anni_text(double age);
-std::string percent_text(double percent);
+// An age as "{age} anni" and a dose intensity as "{percent} %", two decimals, or "N/D".
+// A percentage of 10^13 or more (an absurdly small dose) is written with two decimals in
+// scientific notation ("6.00e+302 %"), so the text never shows more digits than a double holds.
+std::string anni_text(const std::optional<double>& age);
+std::string percent_text(const std::optional<double>& percent);
 
 }  // namespace rwd

@@ -26,10 +26,10 @@ void expect_untouched(const Risultati& r) {
     EXPECT_FALSE(r.Nr_tratt);
     EXPECT_FALSE(r.Nr_F);
     EXPECT_FALSE(r.Nr_M);
-    EXPECT_EQ(r.Age_M, "N/D");
-    EXPECT_EQ(r.Age_F, "N/D");
-    EXPECT_EQ(r.Age_M_group, "N/D");
-    EXPECT_EQ(r.DI, "N/D");
+    EXPECT_FALSE(r.Age_M);
+    EXPECT_FALSE(r.Age_F);
+    EXPECT_FALSE(r.Age_M_group);
+    EXPECT_FALSE(r.DI);
     EXPECT_FALSE(r.PDD_Variability);
     EXPECT_FALSE(r.df_sesso_minimo);
     EXPECT_FALSE(r.df_eta_per_code);
@@ -57,9 +57,9 @@ TEST(CohortAnalysis, CodesAllMissingOrNoRowsGiveZeroCounts) {
         EXPECT_THAT(*r.PDD_Variability, IsEmpty());
         EXPECT_THAT(*r.frequenza_pddvar_percent, IsEmpty());
         EXPECT_EQ(r.df_sesso_minimo->row_count(), 0u);
-        EXPECT_EQ(r.Age_M, "N/D");
-        EXPECT_EQ(r.Age_F, "N/D");
-        EXPECT_EQ(r.DI, "N/D");
+        EXPECT_FALSE(r.Age_M);
+        EXPECT_FALSE(r.Age_F);
+        EXPECT_FALSE(r.DI);
         EXPECT_FALSE(r.df_eta_per_code);
         EXPECT_FALSE(r.df_casi_annuali);
     }
@@ -116,8 +116,8 @@ TEST(CohortAnalysis, WithoutAnyFTheCountIsZeroAndTheAgeNotAvailable) {
     const Risultati r = calcola_risultati(t, 28);
     EXPECT_EQ(r.Nr_F, 0);
     EXPECT_EQ(r.Nr_M, 1);
-    EXPECT_EQ(r.Age_F, "N/D");
-    EXPECT_EQ(r.Age_M_group, "40.00 anni");
+    EXPECT_FALSE(r.Age_F);
+    EXPECT_EQ(anni_text(r.Age_M_group), "40.00 anni");
 }
 
 TEST(CohortAnalysis, NumbersAndTextsInOneCodesSexCannotBeOrdered) {
@@ -167,9 +167,9 @@ TEST(CohortAnalysis, AgeFromEachCodesEarliestDispensingAndEarliestBirthDate) {
     EXPECT_DOUBLE_EQ(eta.column(1).real(0), 40.0);  // 14610 days / 365.25
     EXPECT_DOUBLE_EQ(eta.column(1).real(1), 10958.0 / 365.25);
     EXPECT_DOUBLE_EQ(eta.column(1).real(2), 60.0);
-    EXPECT_EQ(r.Age_M, "43.33 anni");
-    EXPECT_EQ(r.Age_F, "40.00 anni");
-    EXPECT_EQ(r.Age_M_group, "30.00 anni");
+    EXPECT_EQ(anni_text(r.Age_M), "43.33 anni");
+    EXPECT_EQ(anni_text(r.Age_F), "40.00 anni");
+    EXPECT_EQ(anni_text(r.Age_M_group), "30.00 anni");
 }
 
 TEST(CohortAnalysis, ABirthDateAfterTheFirstDispensingGivesANegativeAgeThatCounts) {
@@ -177,8 +177,8 @@ TEST(CohortAnalysis, ABirthDateAfterTheFirstDispensingGivesANegativeAgeThatCount
                                                       {"b", day(2020, 1, 1), day(1980, 1, 1)}});
     const Risultati r = calcola_risultati(t, 28);
     EXPECT_DOUBLE_EQ(r.df_eta_per_code->column(1).real(0), -366.0 / 365.25);
-    EXPECT_EQ(r.Age_M, "19.50 anni");
-    EXPECT_EQ(r.Age_F, "N/D");  // without `sex` no age by sex
+    EXPECT_EQ(anni_text(r.Age_M), "19.50 anni");
+    EXPECT_FALSE(r.Age_F);  // without `sex` no age by sex
 }
 
 TEST(CohortAnalysis, AgesNeedARowWithAllThreeCells) {
@@ -186,7 +186,7 @@ TEST(CohortAnalysis, AgesNeedARowWithAllThreeCells) {
                              {{"a", day(2020, 1, 1), none}, {"b", "31/02/2020", day(1980, 1, 1)}});
     const Risultati r = calcola_risultati(t, 28);
     EXPECT_FALSE(r.df_eta_per_code);
-    EXPECT_EQ(r.Age_M, "N/D");
+    EXPECT_FALSE(r.Age_M);
 }
 
 TEST(CohortAnalysis, UnreadableDispensingDateCountsOnlyWhereNoDateIsNeeded) {
@@ -198,8 +198,8 @@ TEST(CohortAnalysis, UnreadableDispensingDateCountsOnlyWhereNoDateIsNeeded) {
     EXPECT_EQ(r.Nr_F, 1);
     EXPECT_THAT(*r.PDD_Variability, ElementsAre(PddCount{1, 2}));
     EXPECT_EQ(r.df_eta_per_code->row_count(), 1u);
-    EXPECT_EQ(r.Age_F, "N/D");
-    EXPECT_EQ(r.DI, "100.00 %");
+    EXPECT_FALSE(r.Age_F);
+    EXPECT_EQ(percent_text(r.DI), "100.00 %");
     EXPECT_EQ(describe(*r.df_casi_annuali),
               (std::vector<std::vector<std::string>>{{"anno", "Totali", "Incidenti", "Prevalenti"},
                                                      {"i:2020", "i:1", "i:1", "i:0"}}));
@@ -216,7 +216,7 @@ class DoseIntensity : public ::testing::TestWithParam<DoseCase> {};
 
 TEST_P(DoseIntensity, MeanRatioOfReceivedToStandardQuantity) {
     const Table t = table_of({"code", "dos", "pdd", "mg_del"}, GetParam().rows);
-    EXPECT_EQ(calcola_risultati(t, GetParam().gciclo).DI, GetParam().di);
+    EXPECT_EQ(percent_text(calcola_risultati(t, GetParam().gciclo).DI), GetParam().di);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -311,7 +311,7 @@ TEST(CohortAnalysis, TextsThatTheDoseArithmeticCannotUseFail) {
     const Table unused =
         table_of({"code", "dos", "pdd", "mg_del"},
                  {{"a", day(2024, 3, 1), 1, 28}, {"a", day(2024, 3, 2), none, "tanti"}});
-    EXPECT_EQ(calcola_risultati(unused, 28).DI, "100.00 %");
+    EXPECT_EQ(percent_text(calcola_risultati(unused, 28).DI), "100.00 %");
 }
 
 TEST(CohortAnalysis, DosesAndQuantitiesThatCannotBeFailNamingTheCell) {
@@ -371,8 +371,8 @@ TEST(CohortAnalysis, FiguresWhoseColumnsAreMissingStayUntouched) {
     EXPECT_FALSE(r.Nr_F);
     EXPECT_FALSE(r.df_sesso_minimo);
     EXPECT_TRUE(r.PDD_Variability);
-    EXPECT_EQ(r.DI, "N/D");
-    EXPECT_EQ(r.Age_M, "N/D");
+    EXPECT_FALSE(r.DI);
+    EXPECT_FALSE(r.Age_M);
     EXPECT_FALSE(r.df_casi_annuali);
 }
 

@@ -29,9 +29,9 @@ TEST(KeyFigures, ComputedFiguresAndOneLinePerPddVariability) {
     r.Nr_tratt = 3;
     r.Nr_F = 0;
     r.Nr_M = 3;
-    r.Age_M = "43.33 anni";
-    r.Age_M_group = "43.33 anni";
-    r.DI = "120.00 %";
+    r.Age_M = 130.0 / 3.0;
+    r.Age_M_group = 130.0 / 3.0;
+    r.DI = 120.0;
     r.PDD_Variability = {{0, 1}, {1, 2}};
     r.frequenza_pddvar_percent = {{0, 100.0 / 3.0}, {1, 200.0 / 3.0}};
     const auto lines = statistiche_chiave(r, 35);
