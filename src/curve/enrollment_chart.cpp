@@ -10,6 +10,7 @@
 
 #include "common/data/error.h"
 #include "curve/dispensings.h"
+#include "curve/ttd_columns.h"
 
 namespace rwd {
 namespace {
@@ -93,10 +94,10 @@ void ChartPoints::add_piece(double x0, double y0, double x1, double y1) {
 EnrollmentChart enrollment_chart(const Table& df, const Table& agg_df, std::int64_t threshold) {
     const Column& dos = dispensing_dates(df);
     const Column& df_code = df.column("code");
-    const Column& codes = agg_df.column("code");
-    const Column& first = date_column(agg_df, "dminT");
-    const Column& last = date_column(agg_df, "dmaxT");
-    const Column& diff_days = agg_df.column("diff_days");
+    const Column& codes = agg_df.column(ttd_columns::code);
+    const Column& first = date_column(agg_df, ttd_columns::dminT);
+    const Column& last = date_column(agg_df, ttd_columns::dmaxT);
+    const Column& diff_days = agg_df.column(ttd_columns::diff_days);
 
     EnrollmentChart chart;
     const DateExtent extent = date_extent(dos);

@@ -3,15 +3,16 @@
 #include <qcustomplot.h>
 
 #include "curve/enrollment_chart.h"
+#include "curve/ttd_columns.h"
 
 namespace rwd {
 
 // Names of the enrollment chart's plottables, by which the chart can be read back.
 inline constexpr const char* kLeadInName = "lead-in";
 inline constexpr const char* kSegmentsName = "segmenti %1";  // %1: palette number
-inline constexpr const char* kLastDatesName = "dmaxT";
+inline constexpr const char* kLastDatesName = ttd_columns::dmaxT;
 inline constexpr const char* kEnrollmentCurveName = "Curva arruolamento";
-inline constexpr const char* kSpansName = "diff_days";
+inline constexpr const char* kSpansName = ttd_columns::diff_days;
 inline constexpr const char* kXkmName = "Punto xKM";
 
 // Axes of a chart with nothing drawn yet: dates on the left axis of the first axis

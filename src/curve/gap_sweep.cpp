@@ -7,6 +7,7 @@
 
 #include "common/data/table_ops.h"
 #include "common/data/text_utils.h"
+#include "curve/ttd_columns.h"
 
 namespace rwd {
 namespace {
@@ -50,7 +51,8 @@ std::vector<long long> sweep_gaps(std::vector<long long> listed, long long run_g
 
 std::vector<SweepRow> gap_sweep(const Table& spans, const TtdInputs& run,
                                 const std::vector<long long>& gaps) {
-    const Table agg_df = select_by_name(spans, {"code", "dminT", "dmaxT", "diff_days"});
+    const Table agg_df = select_by_name(
+        spans, {ttd_columns::code, ttd_columns::dminT, ttd_columns::dmaxT, ttd_columns::diff_days});
     std::vector<SweepRow> rows;
     for (const long long gap : gaps) {
         const KaplanMeier km =

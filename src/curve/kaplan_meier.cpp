@@ -5,6 +5,8 @@
 #include <iterator>
 #include <utility>
 
+#include "curve/ttd_columns.h"
+
 namespace rwd {
 namespace {
 
@@ -43,8 +45,8 @@ void push_figure(Column& column, const std::optional<double>& value) {
 }
 
 KaplanMeier kaplan_meier(const Table& df_calc) {
-    const Column& duration = df_calc.column("durata_mesi");
-    const Column& flag = df_calc.column("xKM");
+    const Column& duration = df_calc.column(ttd_columns::durata_mesi);
+    const Column& flag = df_calc.column(ttd_columns::xKM);
     KaplanMeier km;
     // Events sort before censorings at the same time: (time, censored?) ascending.
     std::vector<std::pair<double, bool>> patients;

@@ -6,6 +6,7 @@
 
 #include "common/data/date_coercion.h"
 #include "curve/dispensings.h"
+#include "curve/ttd_columns.h"
 
 namespace rwd {
 namespace {
@@ -73,10 +74,10 @@ Table span_table(const Table& df) {
             days.push_missing();
         }
     }
-    out.add_column(Cell("code"), std::move(codes));
-    out.add_column(Cell("dminT"), std::move(first));
-    out.add_column(Cell("dmaxT"), std::move(last));
-    out.add_column(Cell("diff_days"), std::move(days));
+    out.add_column(Cell(ttd_columns::code), std::move(codes));
+    out.add_column(Cell(ttd_columns::dminT), std::move(first));
+    out.add_column(Cell(ttd_columns::dmaxT), std::move(last));
+    out.add_column(Cell(ttd_columns::diff_days), std::move(days));
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "common/data/closing_date.h"
 #include "common/data/error.h"
 #include "common/data/workbook_writer.h"
+#include "curve/ttd_columns.h"
 
 namespace rwd {
 namespace {
@@ -25,7 +26,7 @@ DateTime punto_xkm(const TtdInputs& inputs) {
 }
 
 std::optional<std::string> ttd_closing_date_refusal(const Table& agg_df, DateTime dchius) {
-    const Column& first = agg_df.column("dminT");
+    const Column& first = agg_df.column(ttd_columns::dminT);
     std::optional<DateTime> earliest;
     for (std::size_t r = 0; r < agg_df.row_count(); ++r) {
         if (!first.is_missing(r) && (!earliest || first.datetime(r) < *earliest))
@@ -39,8 +40,8 @@ TtdRun compute_ttd(const Table& agg_df, const TtdInputs& inputs) {
         throw Error(*refusal);
     TtdRun run{punto_xkm(inputs), agg_df, {}};
     Table& out = run.df_calc;
-    const Column& first = agg_df.column("dminT");
-    const Column& last = agg_df.column("dmaxT");
+    const Column& first = agg_df.column(ttd_columns::dminT);
+    const Column& last = agg_df.column(ttd_columns::dmaxT);
     Column extended = out.new_column(), duration = out.new_column(), follow_up = out.new_column(),
            flag = out.new_column();
     for (std::size_t r = 0; r < agg_df.row_count(); ++r) {
@@ -52,7 +53,7 @@ TtdRun compute_ttd(const Table& agg_df, const TtdInputs& inputs) {
             continue;
         }
         const DateTime dmin = first.datetime(r);
-        const DateTime dmaxTc = shifted(last.datetime(r), inputs.mciclo, "dmaxTc");
+        const DateTime dmaxTc = shifted(last.datetime(r), inputs.mciclo, ttd_columns::dmaxTc);
         extended.push_datetime(dmaxTc);
         duration.push_real(static_cast<double>(floor_days_between(dmin, dmaxTc)) /
                            kTtdDaysPerMonth);
@@ -60,18 +61,18 @@ TtdRun compute_ttd(const Table& agg_df, const TtdInputs& inputs) {
                             kTtdDaysPerMonth);
         flag.push_integer(dmaxTc > run.puntoxKM ? 0 : 1);
     }
-    out.add_column(Cell("dmaxTc"), std::move(extended));
-    out.add_column(Cell("durata_mesi"), std::move(duration));
-    out.add_column(Cell("fup"), std::move(follow_up));
-    out.add_column(Cell("xKM"), std::move(flag));
+    out.add_column(Cell(ttd_columns::dmaxTc), std::move(extended));
+    out.add_column(Cell(ttd_columns::durata_mesi), std::move(duration));
+    out.add_column(Cell(ttd_columns::fup), std::move(follow_up));
+    out.add_column(Cell(ttd_columns::xKM), std::move(flag));
     run.results_df = ttd_marks(out);
     return run;
 }
 
 Table ttd_marks(const Table& df_calc) {
-    const Column& duration = df_calc.column("durata_mesi");
-    const Column& follow_up = df_calc.column("fup");
-    const Column& flag = df_calc.column("xKM");
+    const Column& duration = df_calc.column(ttd_columns::durata_mesi);
+    const Column& follow_up = df_calc.column(ttd_columns::fup);
+    const Column& flag = df_calc.column(ttd_columns::xKM);
     Table marks;
     Column mese = marks.new_column(), totale = marks.new_column(), chiusi = marks.new_column(),
            pct_chiusi = marks.new_column(), pct_aperti = marks.new_column();
@@ -93,18 +94,18 @@ Table ttd_marks(const Table& df_calc) {
         pct_chiusi.push_real(pct);
         pct_aperti.push_real(100 - pct);
     }
-    marks.add_column(Cell("Mese"), std::move(mese));
-    marks.add_column(Cell("Totale"), std::move(totale));
-    marks.add_column(Cell("Chiusi"), std::move(chiusi));
-    marks.add_column(Cell("Pct_Chiusi"), std::move(pct_chiusi));
-    marks.add_column(Cell("Pct_Aperti"), std::move(pct_aperti));
+    marks.add_column(Cell(ttd_columns::Mese), std::move(mese));
+    marks.add_column(Cell(ttd_columns::Totale), std::move(totale));
+    marks.add_column(Cell(ttd_columns::Chiusi), std::move(chiusi));
+    marks.add_column(Cell(ttd_columns::Pct_Chiusi), std::move(pct_chiusi));
+    marks.add_column(Cell(ttd_columns::Pct_Aperti), std::move(pct_aperti));
     return marks;
 }
 
 void write_xkm(const std::string& path, const Table& df_calc) {
     const CellStyle marked{kYellow, true};
     SheetToWrite sheet{"xKaplanM", df_calc};
-    for (const char* name : {"durata_mesi", "xKM"}) {
+    for (const char* name : {ttd_columns::durata_mesi, ttd_columns::xKM}) {
         const std::size_t c = df_calc.index_of(name);
         sheet.header_styles[c] = marked;
         for (std::size_t r = 0; r < df_calc.row_count(); ++r)

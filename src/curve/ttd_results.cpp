@@ -93,9 +93,10 @@ void TtdResultsWindow::build_table(const Table& results_df) {
     const auto rows = ttd_table_rows(results_df);
     table = new QTableWidget(static_cast<int>(rows.size()), 5);
     set_role(table, ColorRole::Success);
-    table->setHorizontalHeaderLabels({QStringLiteral("Mese"), QStringLiteral("Totale"),
-                                      QStringLiteral("Chiusi"), QStringLiteral("Pct_Chiusi"),
-                                      QStringLiteral("Pct_Aperti")});
+    QStringList headings;
+    for (const char* heading : kTtdTableHeadings)
+        headings << QString::fromLatin1(heading);
+    table->setHorizontalHeaderLabels(headings);
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     table->horizontalHeader()->setDefaultSectionSize(kColumnPixels);

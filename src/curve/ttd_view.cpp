@@ -24,11 +24,11 @@ std::pair<double, double> padded(const std::vector<double>& a, const std::vector
 }  // namespace
 
 std::vector<std::array<std::string, 5>> ttd_table_rows(const Table& results_df) {
-    const Column& mese = results_df.column("Mese");
-    const Column& totale = results_df.column("Totale");
-    const Column& chiusi = results_df.column("Chiusi");
-    const Column& pct_chiusi = results_df.column("Pct_Chiusi");
-    const Column& pct_aperti = results_df.column("Pct_Aperti");
+    const Column& mese = results_df.column(ttd_columns::Mese);
+    const Column& totale = results_df.column(ttd_columns::Totale);
+    const Column& chiusi = results_df.column(ttd_columns::Chiusi);
+    const Column& pct_chiusi = results_df.column(ttd_columns::Pct_Chiusi);
+    const Column& pct_aperti = results_df.column(ttd_columns::Pct_Aperti);
     std::vector<std::array<std::string, 5>> rows;
     for (std::size_t r = 0; r < results_df.row_count(); ++r) {
         rows.push_back({fmt::format("{}", mese.integer(r)), fmt::format("{}", totale.integer(r)),
@@ -40,11 +40,11 @@ std::vector<std::array<std::string, 5>> ttd_table_rows(const Table& results_df) 
 }
 
 TtdChart ttd_chart(const Table& results_df) {
-    const Column& mese = results_df.column("Mese");
-    const Column& totale = results_df.column("Totale");
-    const Column& chiusi = results_df.column("Chiusi");
-    const Column& pct_chiusi = results_df.column("Pct_Chiusi");
-    const Column& pct_aperti = results_df.column("Pct_Aperti");
+    const Column& mese = results_df.column(ttd_columns::Mese);
+    const Column& totale = results_df.column(ttd_columns::Totale);
+    const Column& chiusi = results_df.column(ttd_columns::Chiusi);
+    const Column& pct_chiusi = results_df.column(ttd_columns::Pct_Chiusi);
+    const Column& pct_aperti = results_df.column(ttd_columns::Pct_Aperti);
     TtdChart chart;
     for (std::size_t r = 0; r < results_df.row_count(); ++r) {
         if (totale.integer(r) <= 0)

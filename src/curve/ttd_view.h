@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "common/data/table.h"
+#include "curve/ttd_columns.h"
 
 namespace rwd {
 
-// The texts of the TTD results window's table: one row per month mark with
-// Mese, Totale, Chiusi as whole numbers and the two percentages as "{pct}%".
+// The headings and texts of the TTD results window's table: one row per month mark
+// with Mese, Totale, Chiusi as whole numbers and the two percentages as "{pct}%".
+inline constexpr std::array<const char*, 5> kTtdTableHeadings = {
+    ttd_columns::Mese, ttd_columns::Totale, ttd_columns::Chiusi, ttd_columns::Pct_Chiusi,
+    ttd_columns::Pct_Aperti};
 std::vector<std::array<std::string, 5>> ttd_table_rows(const Table& results_df);
 
 // The chart of the marks that have patients.
