@@ -12,30 +12,16 @@
 #include "common/data/error.h"
 #include "common/data/file_replacement.h"
 #include "common/data/package_verifier.h"
+#include "common/data/text_utils.h"
+#include "common/data/xlsx/sheet_grid.h"
 
 namespace rwd {
 namespace {
 
-constexpr std::size_t kMaxRows = 1'048'576;  // header row included
-constexpr std::size_t kMaxColumns = 16'384;
 constexpr std::size_t kMaxSheetName = 31;
 constexpr std::size_t kMaxCellText = 32'767;  // UTF-16 code units, as Excel counts
 
 enum class DateFormat { None, Date, DateTime };
-
-// Column letters of a zero-based index: 0 -> A, 26 -> AA.
-std::string column_letters(std::size_t column) {
-    std::string letters;
-    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26) {
-        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
-    }
-    return letters;
-}
-
-// The A1 reference of a sheet cell (sheet row 0 is the header).
-std::string cell_reference(std::size_t sheet_row, std::size_t column) {
-    return column_letters(column) + std::to_string(sheet_row + 1);
-}
 
 // Strict UTF-8 without the code points that XML cannot carry; control
 // characters are fine, libxlsxwriter escapes them.
@@ -128,15 +114,6 @@ bool fits_a_cell(std::string_view text) {
     return text.size() <= kMaxCellText || utf16_length(text) <= kMaxCellText;
 }
 
-std::string lower_ascii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
 // Why a sheet name cannot be used in a workbook, or nothing when it can.
 std::optional<std::string> sheet_name_problem(const std::string& name) {
     if (name.empty())
@@ -153,7 +130,7 @@ std::optional<std::string> sheet_name_problem(const std::string& name) {
     if (name.front() == '\'' || name.back() == '\'') {
         return fmt::format("il nome del foglio \"{}\" inizia o finisce con un apostrofo", name);
     }
-    if (lower_ascii(name) == "history") {
+    if (ascii_lower(name) == "history") {
         return fmt::format("il nome del foglio \"{}\" è riservato da Excel", name);
     }
     return std::nullopt;
@@ -403,13 +380,13 @@ class SheetWriter {
         throw WorkbookError(
             fmt::format("il foglio \"{}\", cella {} ({}), ha un testo di {} caratteri, più dei {} "
                         "caratteri che una cella può contenere",
-                        sheet_.name, cell_reference(sheet_row, c), where,
+                        sheet_.name, xlsx::cell_reference(sheet_row, c), where,
                         grouped(utf16_length(text)), grouped(kMaxCellText)));
     }
 
     [[noreturn]] void fail(std::size_t sheet_row, std::size_t c, const std::string& reason) const {
         throw WorkbookError(fmt::format("cella {} del foglio \"{}\": {}",
-                                        cell_reference(sheet_row, c), sheet_.name, reason));
+                                        xlsx::cell_reference(sheet_row, c), sheet_.name, reason));
     }
 
     static constexpr std::uint32_t kNoFill = 0xFFFFFFFF;
@@ -433,7 +410,7 @@ void validate(const std::vector<SheetToWrite>& sheets) {
     for (const SheetToWrite& sheet : sheets) {
         if (const auto problem = sheet_name_problem(sheet.name))
             throw WorkbookError(*problem);
-        const std::string lower = lower_ascii(sheet.name);
+        const std::string lower = ascii_lower(sheet.name);
         for (const std::string& other : seen) {
             if (other == lower) {
                 throw WorkbookError(
@@ -442,15 +419,15 @@ void validate(const std::vector<SheetToWrite>& sheets) {
         }
         seen.push_back(lower);
         const Table& table = sheet.table;
-        if (table.row_count() + 1 > kMaxRows) {
+        if (table.row_count() + 1 > xlsx::kMaxRows) {
             throw WorkbookError(fmt::format(
                 "il foglio \"{}\" ha {} righe, più delle {} che un foglio Excel può contenere",
-                sheet.name, table.row_count(), kMaxRows - 1));
+                sheet.name, table.row_count(), xlsx::kMaxRows - 1));
         }
-        if (table.column_count() > kMaxColumns) {
+        if (table.column_count() > xlsx::kMaxColumns) {
             throw WorkbookError(fmt::format(
                 "il foglio \"{}\" ha {} colonne, più delle {} che un foglio Excel può contenere",
-                sheet.name, table.column_count(), kMaxColumns));
+                sheet.name, table.column_count(), xlsx::kMaxColumns));
         }
         for (const auto& [position, style] : sheet.styles) {
             if (position.row >= table.row_count() || position.column >= table.column_count()) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/data/xlsx/sheet_grid.h"
+
 namespace rwd::xlsx {
 
 // The `t` attribute of a cell.
@@ -38,12 +40,6 @@ class SheetSink {
     virtual void cell(const ScannedCell& cell) = 0;
     virtual void row_end() = 0;
 };
-
-inline constexpr std::uint32_t kMaxRows = 1'048'576;
-inline constexpr std::uint32_t kMaxColumns = 16'384;
-
-// "B7" for row 6, column 1 (both 0-based).
-std::string cell_reference(std::uint32_t row, std::uint32_t column);
 
 // Thrown by a block scanner that needs what came before its block.
 struct BlockNeedsContext {};

@@ -65,14 +65,6 @@ bool starts_with(const char* p, const char* end, const char (&literal)[N]) {
 
 }  // namespace
 
-std::string cell_reference(std::uint32_t row, std::uint32_t column) {
-    std::string letters;
-    for (std::uint32_t c = column + 1; c > 0; c = (c - 1) / 26) {
-        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-    }
-    return letters + std::to_string(row + 1);
-}
-
 void SheetScanner::begin_element(Role role, const Attributes& a) {
     collecting_ = collects(role);
     // An empty attribute counts as an absent one, as spreadsheet programs read it.
