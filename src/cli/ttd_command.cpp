@@ -1,12 +1,12 @@
-#include <exception>
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "cli/command.h"
 #include "cli/failure.h"
+#include "cli/json_out.h"
 #include "cli/json_table.h"
+#include "cli/save_output.h"
 #include "cli/ttd_options.h"
 #include "common/data/same_file.h"
 #include "curve/ttd.h"
@@ -33,17 +33,15 @@ CommandAction setup(CLI::App& command) {
         if (const int* exit_code = std::get_if<int>(&outcome))
             return *exit_code;
         const TtdRun& run = std::get<TtdCommandRun>(outcome).run;
-        if (!options->out.empty()) {
-            try {
-                write_xkm(options->out, run.df_calc);
-            } catch (const std::exception& e) {
-                return report_failure("Errore Salvataggio",
-                                      std::string("Errore durante l'esportazione: ") + e.what());
-            }
-        }
-        std::cout << "{\"puntoxKM\": " << cell_json(view_of(Cell(run.puntoxKM))).dump()
-                  << ",\n\"marks\": " << table_json_text(run.results_df)
-                  << ",\n\"patients\": " << table_json_text(run.df_calc) << "}\n";
+        if (const int failed =
+                save_output(options->out, "Errore Salvataggio", "Errore durante l'esportazione: ",
+                            [&run](const std::string& path) { write_xkm(path, run.df_calc); }))
+            return failed;
+        JsonOut(std::cout)
+            .line("puntoxKM", cell_json(view_of(Cell(run.puntoxKM))))
+            .line("marks", run.results_df)
+            .line("patients", run.df_calc)
+            .end();
         return 0;
     };
 }
