@@ -12,14 +12,19 @@ void JsonOut::write(const nlohmann::ordered_json& value) {
     out_ << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void JsonOut::start_line(std::string_view key) {
-    if (layout_ == Layout::Indented)
-        out_ << (empty_ ? "\n  " : ",\n  ");
-    else if (!empty_)
-        out_ << ",\n";
+void JsonOut::start(std::string_view first, std::string_view next, std::string_view key,
+                    std::string_view colon) {
+    out_ << (empty_ ? first : next);
     empty_ = false;
     write(key);
-    out_ << ": ";
+    out_ << colon;
+}
+
+void JsonOut::start_line(std::string_view key) {
+    if (layout_ == Layout::Indented)
+        start("\n  ", ",\n  ", key, ": ");
+    else
+        start("", ",\n", key, ": ");
 }
 
 JsonOut& JsonOut::line(std::string_view key, const nlohmann::ordered_json& value) {
@@ -39,22 +44,14 @@ JsonOut& JsonOut::line(std::string_view key, const std::optional<Table>& table) 
 }
 
 JsonOut& JsonOut::same_line(std::string_view key, const nlohmann::ordered_json& value) {
-    if (!empty_)
-        out_ << ", ";
-    empty_ = false;
-    write(key);
-    out_ << ": ";
+    start("", ", ", key, ": ");
     write(value);
     return *this;
 }
 
 JsonOut& JsonOut::compact_members(const nlohmann::ordered_json& object) {
     for (const auto& [key, value] : object.items()) {
-        if (!empty_)
-            out_ << ',';
-        empty_ = false;
-        write(key);
-        out_ << ':';
+        start("", ",", key, ":");
         write(value);
     }
     return *this;

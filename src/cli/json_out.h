@@ -40,6 +40,9 @@ class JsonOut {
     void end();
 
   private:
+    // Writes what precedes a member's value: `first` or `next` by its place, key and colon.
+    void start(std::string_view first, std::string_view next, std::string_view key,
+               std::string_view colon);
     void start_line(std::string_view key);
     void write(const nlohmann::ordered_json& value);
 
