@@ -49,7 +49,7 @@ CommandAction setup(CLI::App& command) {
         } catch (const std::exception& e) {
             return report_failure(kAdherenceErrorTitle, adherence_error_text(e.what()));
         }
-        if (const int failed = save_output(options->out, kAdherenceSaveErrorTitle, "",
+        if (const int failed = save_output(options->out, kAdherenceSaveErrorTitle,
                                            [&summary](const std::string& path) {
                                                write_adherence_export(path, summary.result_df);
                                            }))

@@ -87,8 +87,8 @@ CommandAction setup(CLI::App& command) {
         } catch (const std::exception& e) {
             return report_failure(kAdherenceErrorTitle, measures_error_text(e.what()));
         }
-        if (const int failed = save_output(
-                options->out, kAdherenceSaveErrorTitle, "", [&](const std::string& path) {
+        if (const int failed =
+                save_output(options->out, kAdherenceSaveErrorTitle, [&](const std::string& path) {
                     write_measures_workbook(path, measures, base_name(options->file));
                 }))
             return failed;

@@ -58,8 +58,9 @@ CommandAction setup(CLI::App& command) {
         const std::vector<SweepRow> sweep =
             gap_sweep(ttd.agg_df, ttd.inputs, sweep_gaps(*listed.value, ttd.inputs.gapTTD));
         if (const int failed = save_output(
-                options->out, "Errore Salvataggio", "Errore durante l'esportazione: ",
-                [&](const std::string& path) { write_km_workbook(path, km, sweep, source); }))
+                options->out, "Errore Salvataggio",
+                [&](const std::string& path) { write_km_workbook(path, km, sweep, source); },
+                export_error_text))
             return failed;
         const nlohmann::ordered_json counts = {
             {"n", km.n},

@@ -6,14 +6,15 @@
 
 namespace rwd {
 
-int save_output(const std::string& out, std::string_view title, std::string_view text_start,
-                const std::function<void(const std::string& path)>& write) {
+int save_output(const std::string& out, std::string_view title,
+                const std::function<void(const std::string& path)>& write,
+                std::string (*text)(std::string_view description)) {
     if (out.empty())
         return 0;
     try {
         write(out);
     } catch (const std::exception& e) {
-        return report_failure(title, std::string(text_start) + e.what());
+        return report_failure(title, text ? text(e.what()) : e.what());
     }
     return 0;
 }

@@ -33,9 +33,10 @@ CommandAction setup(CLI::App& command) {
         if (const int* exit_code = std::get_if<int>(&outcome))
             return *exit_code;
         const TtdRun& run = std::get<TtdCommandRun>(outcome).run;
-        if (const int failed =
-                save_output(options->out, "Errore Salvataggio", "Errore durante l'esportazione: ",
-                            [&run](const std::string& path) { write_xkm(path, run.df_calc); }))
+        if (const int failed = save_output(
+                options->out, "Errore Salvataggio",
+                [&run](const std::string& path) { write_xkm(path, run.df_calc); },
+                export_error_text))
             return failed;
         JsonOut(std::cout)
             .line("puntoxKM", cell_json(view_of(Cell(run.puntoxKM))))

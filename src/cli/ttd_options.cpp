@@ -22,6 +22,10 @@ void add_ttd_options(CLI::App& command, TtdOptions& options) {
                      "Lunghezza media del ciclo in giorni, come digitata (reale ≥ 0)");
 }
 
+std::string export_error_text(std::string_view description) {
+    return "Errore durante l'esportazione: " + std::string(description);
+}
+
 std::variant<TtdCommandRun, int> run_ttd_options(const TtdOptions& options) {
     // The load of the curve tool, up to its span table.
     Table agg_df;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "common/data/table.h"
@@ -21,6 +22,10 @@ struct TtdOptions {
 
 // Declares FILE, --gap, --close and --cycle on a subcommand.
 void add_ttd_options(CLI::App& command, TtdOptions& options);
+
+// The text of the box of a failed export of the TTD tools: "Errore durante l'esportazione:
+// {description}".
+std::string export_error_text(std::string_view description);
 
 // A TTD run made from the options, with the span table it was made from.
 struct TtdCommandRun {
