@@ -8,7 +8,8 @@
 #include "adherence/adherence_texts.h"
 #include "cli/command.h"
 #include "cli/failure.h"
-#include "cli/json_table.h"
+#include "cli/json_out.h"
+#include "cli/save_output.h"
 #include "common/data/same_file.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
@@ -26,10 +27,6 @@ using Json = nlohmann::ordered_json;
 // Not-a-number becomes null.
 Json means_json(const RatioMeans& means) {
     return Json{{"MPR", means.MPR}, {"PDC", means.PDC}, {"PDCc", means.PDCc}};
-}
-
-std::string dump(const Json& value) {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 CommandAction setup(CLI::App& command) {
@@ -52,17 +49,17 @@ CommandAction setup(CLI::App& command) {
         } catch (const std::exception& e) {
             return report_failure(kAdherenceErrorTitle, adherence_error_text(e.what()));
         }
-        if (!options->out.empty()) {
-            try {
-                write_adherence_export(options->out, summary.result_df);
-            } catch (const std::exception& e) {
-                return report_failure(kAdherenceSaveErrorTitle, e.what());
-            }
-        }
-        std::cout << "{\"stats_text\": " << dump(Json(stats_text(summary)))
-                  << ",\n\"global_means\": " << dump(means_json(summary.global_means))
-                  << ",\n\"weighted_means\": " << dump(means_json(summary.weighted_means))
-                  << ",\n\"result\": " << table_json_text(summary.result_df) << "}\n";
+        if (const int failed = save_output(options->out, kAdherenceSaveErrorTitle,
+                                           [&summary](const std::string& path) {
+                                               write_adherence_export(path, summary.result_df);
+                                           }))
+            return failed;
+        JsonOut(std::cout)
+            .line("stats_text", stats_text(summary))
+            .line("global_means", means_json(summary.global_means))
+            .line("weighted_means", means_json(summary.weighted_means))
+            .line("result", summary.result_df)
+            .end();
         return 0;
     };
 }

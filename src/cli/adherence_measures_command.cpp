@@ -10,7 +10,9 @@
 #include "adherence/measures_workbook.h"
 #include "cli/command.h"
 #include "cli/failure.h"
+#include "cli/json_out.h"
 #include "cli/json_table.h"
+#include "cli/save_output.h"
 #include "common/data/closing_date.h"
 #include "common/data/path.h"
 #include "common/data/prompt_check.h"
@@ -28,26 +30,18 @@ struct MeasuresOptions {
     std::string out;
 };
 
-// The gap as the window's prompt reads it (blanks and a plus sign allowed); anything
-// else is wrong usage, with the prompt's refusal.
-CLI::Validator gap_days() {
-    return CLI::Validator(
-        [](const std::string& value) {
-            return refusal_line(check_integer_answer(value, 0).refusal_text);
-        },
-        "GIORNI>=0");
-}
-
-std::string json_text(const AdherenceMeasures& measures) {
+void print_measures(const AdherenceMeasures& measures) {
     nlohmann::ordered_json excluded;
     for (std::size_t i = 0; i < kExclusionCount; ++i)
         excluded[std::string(kExclusionNames[i])] = measures.excluded[i];
     const Cell close = measures.close ? Cell(*measures.close) : Cell();
-    return "{\"close\": " + cell_json(view_of(close)).dump() +
-           ", \"gap\": " + std::to_string(measures.gap) +
-           ", \"by_drug\": " + (measures.by_drug ? "true" : "false") +
-           ",\n\"excluded\": " + excluded.dump() +
-           ",\n\"rows\": " + table_json_text(measures.rows) + "}\n";
+    JsonOut(std::cout)
+        .same_line("close", cell_json(view_of(close)))
+        .same_line("gap", measures.gap)
+        .same_line("by_drug", measures.by_drug)
+        .line("excluded", excluded)
+        .line("rows", measures.rows)
+        .end();
 }
 
 CommandAction setup(CLI::App& command) {
@@ -61,7 +55,6 @@ CommandAction setup(CLI::App& command) {
         .add_option("--gap", options->gap,
                     "Giorni senza copertura oltre i quali una dispensazione apre un nuovo "
                     "episodio, come digitati (intero ≥ 0)")
-        ->check(gap_days())
         ->capture_default_str();
     command.add_option("--close", options->close,
                        "Data di chiusura GG-MM-AAAA, ultimo giorno osservato (predefinita: la "
@@ -76,8 +69,12 @@ CommandAction setup(CLI::App& command) {
     return [options] {
         if (const auto source = overwritten_source(options->out, {options->file}))
             return report_failure(kAdherenceSaveErrorTitle, output_is_source_text(*source));
+        // The prompts' own checks, in the order the window asks them.
+        const PromptCheck<long long> gap = check_integer_answer(options->gap, 0);
+        if (!gap.value)
+            return report_refusal("--gap", gap.refusal_title, gap.refusal_text);
         MeasureOptions chosen;
-        chosen.gap = *check_integer_answer(options->gap, 0).value;
+        chosen.gap = *gap.value;
         chosen.by_drug = options->by_drug;
         if (options->close) {
             chosen.close = read_closing_date(*options->close);
@@ -90,14 +87,12 @@ CommandAction setup(CLI::App& command) {
         } catch (const std::exception& e) {
             return report_failure(kAdherenceErrorTitle, measures_error_text(e.what()));
         }
-        if (!options->out.empty()) {
-            try {
-                write_measures_workbook(options->out, measures, base_name(options->file));
-            } catch (const std::exception& e) {
-                return report_failure(kAdherenceSaveErrorTitle, e.what());
-            }
-        }
-        std::cout << json_text(measures);
+        if (const int failed =
+                save_output(options->out, kAdherenceSaveErrorTitle, [&](const std::string& path) {
+                    write_measures_workbook(path, measures, base_name(options->file));
+                }))
+            return failed;
+        print_measures(measures);
         return 0;
     };
 }

@@ -1,21 +1,24 @@
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "cli/command.h"
+#include "cli/cycle_option.h"
 #include "cli/failure.h"
-#include "cli/json_table.h"
+#include "cli/json_out.h"
 #include "cohort/cohort_analysis.h"
 #include "cohort/cohort_workbook.h"
-#include "suite/dashboard.h"
+#include "common/data/cycle_length.h"
 
 namespace rwd::cohort_command {
 namespace {
 
 struct CohortOptions {
     std::string file;
-    std::string cycle = "28";
+    std::string cycle;
 };
 
 using Json = nlohmann::ordered_json;
@@ -42,62 +45,45 @@ Json shares_json(const std::optional<std::vector<PddShare>>& shares) {
     return out;
 }
 
-// A table keeps one row a line, as `rwd preview --json` writes it.
-std::string table_text_json(const std::optional<Table>& table) {
-    if (!table)
-        return "null";
-    return table_json_text(*table);
-}
-
-std::string dump(const Json& value) {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
+// Each figure on a line of its own; a table keeps one row a line, as `rwd preview --json`
+// writes it.
 void write_risultati(std::ostream& out, const Risultati& r) {
-    const std::pair<const char*, std::string> keys[] = {
-        {"Nr_tratt", dump(count_json(r.Nr_tratt))},
-        {"Nr_F", dump(count_json(r.Nr_F))},
-        {"Nr_M", dump(count_json(r.Nr_M))},
-        {"Age_M", dump(anni_text(r.Age_M))},
-        {"Age_F", dump(anni_text(r.Age_F))},
-        {"Age_M_group", dump(anni_text(r.Age_M_group))},
-        {"DI", dump(percent_text(r.DI))},
-        {"PDD_Variability", dump(counts_json(r.PDD_Variability))},
-        {"df_sesso_minimo", table_text_json(r.df_sesso_minimo)},
-        {"df_eta_per_code", table_text_json(r.df_eta_per_code)},
-        {"df_pdd_var", table_text_json(r.df_pdd_var)},
-        {"frequenza_pddvar_percent", dump(shares_json(r.frequenza_pddvar_percent))},
-        {"df_casi_annuali", table_text_json(r.df_casi_annuali)},
-    };
-    out << '{';
-    const char* separator = "\n";
-    for (const auto& [key, value] : keys) {
-        out << separator << "  " << dump(key) << ": " << value;
-        separator = ",\n";
-    }
-    out << "\n}\n";
+    JsonOut(out, JsonOut::Layout::Indented)
+        .line("Nr_tratt", count_json(r.Nr_tratt))
+        .line("Nr_F", count_json(r.Nr_F))
+        .line("Nr_M", count_json(r.Nr_M))
+        .line("Age_M", anni_text(r.Age_M))
+        .line("Age_F", anni_text(r.Age_F))
+        .line("Age_M_group", anni_text(r.Age_M_group))
+        .line("DI", percent_text(r.DI))
+        .line("PDD_Variability", counts_json(r.PDD_Variability))
+        .line("df_sesso_minimo", r.df_sesso_minimo)
+        .line("df_eta_per_code", r.df_eta_per_code)
+        .line("df_pdd_var", r.df_pdd_var)
+        .line("frequenza_pddvar_percent", shares_json(r.frequenza_pddvar_percent))
+        .line("df_casi_annuali", r.df_casi_annuali)
+        .end();
 }
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<CohortOptions>();
     command.add_option("FILE", options->file, "Cartella di lavoro .xlsx da analizzare")->required();
-    command
-        .add_option("--cycle", options->cycle,
-                    "Testo del campo \"Giorni Ciclo (Global):\", come digitato; se non è un "
-                    "intero positivo resta 28, come nella dashboard")
-        ->capture_default_str();
+    add_cycle_option(command, options->cycle,
+                     "Testo del campo \"Giorni Ciclo (Global):\", come digitato; se non è un "
+                     "intero positivo resta " +
+                         std::to_string(kDefaultCycleDays) + ", come nella dashboard");
     return [options] {
-        // The analysis takes the cycle length that the dashboard holds.
-        SuiteState state;
-        Dashboard dashboard(state, [](const std::string&) {});
-        dashboard.update_global_gciclo(options->cycle);
-        if (dashboard.lbl_gciclo_status.text == "Err") {
-            std::cerr << "Giorni Ciclo (Global): Err, si usano " << state.GLOBAL_GCICLO
+        // The analysis takes the cycle length that the dashboard holds: the typed one when
+        // the dashboard accepts it, else the one it started with.
+        const std::optional<std::int64_t> typed = read_cycle_days(options->cycle);
+        if (!typed) {
+            std::cerr << "Giorni Ciclo (Global): Err, si usano " << kDefaultCycleDays
                       << " giorni\n";
         }
         Risultati risultati;
         try {
-            risultati = calcola_risultati(read_cohort_workbook(options->file), state.GLOBAL_GCICLO);
+            risultati = calcola_risultati(read_cohort_workbook(options->file),
+                                          typed.value_or(kDefaultCycleDays));
         } catch (const std::exception& e) {
             return report_failure(
                 "Errore Analisi",

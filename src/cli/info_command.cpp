@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/cycle_option.h"
 #include "cli/failure.h"
 #include "suite/dashboard.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 struct InfoOptions {
     std::string file;
-    std::string cycle = "28";
+    std::string cycle;
 };
 
 CommandAction setup(CLI::App& command) {
@@ -20,11 +21,9 @@ CommandAction setup(CLI::App& command) {
     command
         .add_option("FILE", options->file, "Cartella di lavoro .xlsx scelta come file di lavoro")
         ->required();
-    command
-        .add_option("--cycle", options->cycle,
-                    "Testo del campo \"Giorni Ciclo (Global):\", come digitato (\"Err\" se non è "
-                    "un intero positivo)")
-        ->capture_default_str();
+    add_cycle_option(command, options->cycle,
+                     "Testo del campo \"Giorni Ciclo (Global):\", come digitato (\"Err\" se non "
+                     "è un intero positivo)");
     return [options] {
         // The same steps as in the window: the suite starts, the cycle entry is
         // typed, then the file is chosen.

@@ -1,7 +1,5 @@
 #include "cli/json_table.h"
 
-#include <sstream>
-
 namespace rwd {
 namespace {
 
@@ -51,16 +49,7 @@ void write_table_json(std::ostream& out, const Table& table) {
         }
         out << ']';
     }
-    out << (table.row_count() > 0 ? "\n]}\n" : "]}\n");
-}
-
-std::string table_json_text(const Table& table) {
-    std::ostringstream out;
-    write_table_json(out, table);
-    std::string text = out.str();
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    return text;
+    out << (table.row_count() > 0 ? "\n]}" : "]}");
 }
 
 }  // namespace rwd

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <string>
 
 #include "common/data/table.h"
 
@@ -15,11 +14,9 @@ namespace rwd {
 nlohmann::json cell_json(const CellView& cell);
 
 // Writes {"columns": [...], "rows": [[...], ...]} one row at a time, so a large
-// table never exists twice in memory. Texts that are not valid UTF-8 get U+FFFD.
+// table never exists twice in memory; each row starts a line, and the object ends
+// without a line break so that it can stand as a value. Texts that are not valid
+// UTF-8 get U+FFFD.
 void write_table_json(std::ostream& out, const Table& table);
-
-// The same text without its final line break, to stand as a value inside a larger
-// JSON object.
-std::string table_json_text(const Table& table);
 
 }  // namespace rwd

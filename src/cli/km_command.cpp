@@ -1,4 +1,3 @@
-#include <exception>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -7,7 +6,8 @@
 
 #include "cli/command.h"
 #include "cli/failure.h"
-#include "cli/json_table.h"
+#include "cli/json_out.h"
+#include "cli/save_output.h"
 #include "cli/ttd_options.h"
 #include "common/data/local_time.h"
 #include "common/data/prompt_check.h"
@@ -26,12 +26,6 @@ struct KmOptions {
     std::string out;
 };
 
-CLI::Validator gap_list() {
-    return CLI::Validator(
-        [](const std::string& value) { return refusal_line(read_gap_list(value).refusal_text); },
-        "GAP,...");
-}
-
 nlohmann::ordered_json figure(const std::optional<double>& value) {
     return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
@@ -43,8 +37,7 @@ CommandAction setup(CLI::App& command) {
         .add_option("--sweep", options->sweep,
                     "Gap della sensibilità in giorni separati da virgole, come digitati nella "
                     "finestra (il gap dell'analisi si aggiunge sempre)")
-        ->capture_default_str()
-        ->check(gap_list());
+        ->capture_default_str();
     command
         .add_option("--out", options->out,
                     "Cartella di lavoro .xlsx da scrivere con i fogli KM, A rischio, "
@@ -57,19 +50,20 @@ CommandAction setup(CLI::App& command) {
         if (const int* exit_code = std::get_if<int>(&outcome))
             return *exit_code;
         const TtdCommandRun& ttd = std::get<TtdCommandRun>(outcome);
+        // The sweep is typed in the Kaplan–Meier window, once the run is made.
+        const PromptCheck<std::vector<long long>> listed = read_gap_list(options->sweep);
+        if (!listed.value)
+            return report_refusal("--sweep", listed.refusal_title, listed.refusal_text);
         const TtdRunSource source{options->run.file, ttd.inputs, local_now()};
         const KaplanMeier km = kaplan_meier(ttd.run.df_calc);
         const std::vector<SweepRow> sweep =
-            gap_sweep(ttd.agg_df, ttd.inputs,
-                      sweep_gaps(*read_gap_list(options->sweep).value, ttd.inputs.gapTTD));
-        if (!options->out.empty()) {
-            try {
-                write_km_workbook(options->out, km, sweep, source);
-            } catch (const std::exception& e) {
-                return report_failure(kCurveSaveErrorTitle, curve_export_error_text(e.what()));
-            }
-        }
-        const nlohmann::ordered_json summary = {
+            gap_sweep(ttd.agg_df, ttd.inputs, sweep_gaps(*listed.value, ttd.inputs.gapTTD));
+        if (const int failed = save_output(
+                options->out, kCurveSaveErrorTitle,
+                [&](const std::string& path) { write_km_workbook(path, km, sweep, source); },
+                curve_export_error_text))
+            return failed;
+        const nlohmann::ordered_json counts = {
             {"n", km.n},
             {"events", km.events},
             {"censored", km.censored},
@@ -77,11 +71,12 @@ CommandAction setup(CLI::App& command) {
             {"median", nlohmann::ordered_json{{"months", figure(km.median.months)},
                                               {"lower", figure(km.median.lower)},
                                               {"upper", figure(km.median.upper)}}}};
-        std::string head = summary.dump();
-        head.pop_back();  // the closing brace: the tables follow
-        std::cout << head << ",\n\"curve\": " << table_json_text(km_curve_table(km))
-                  << ",\n\"marks\": " << table_json_text(km_marks_table(km))
-                  << ",\n\"sweep\": " << table_json_text(sweep_table(sweep)) << "}\n";
+        JsonOut(std::cout)
+            .compact_members(counts)
+            .line("curve", km_curve_table(km))
+            .line("marks", km_marks_table(km))
+            .line("sweep", sweep_table(sweep))
+            .end();
         return 0;
     };
 }

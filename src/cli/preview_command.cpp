@@ -35,6 +35,7 @@ CommandAction setup(CLI::App& command) {
             wanted == 0 || wanted >= all.row_count() ? std::move(all) : head(all, wanted);
         if (options->json) {
             write_table_json(std::cout, shown);
+            std::cout << '\n';
         } else {
             std::cout << table_text(shown) << '\n';
         }

@@ -1,12 +1,12 @@
-#include <exception>
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "cli/command.h"
 #include "cli/failure.h"
+#include "cli/json_out.h"
 #include "cli/json_table.h"
+#include "cli/save_output.h"
 #include "cli/ttd_options.h"
 #include "common/data/same_file.h"
 #include "curve/curve_texts.h"
@@ -34,16 +34,16 @@ CommandAction setup(CLI::App& command) {
         if (const int* exit_code = std::get_if<int>(&outcome))
             return *exit_code;
         const TtdRun& run = std::get<TtdCommandRun>(outcome).run;
-        if (!options->out.empty()) {
-            try {
-                write_xkm(options->out, run.df_calc);
-            } catch (const std::exception& e) {
-                return report_failure(kCurveSaveErrorTitle, curve_export_error_text(e.what()));
-            }
-        }
-        std::cout << "{\"puntoxKM\": " << cell_json(view_of(Cell(run.puntoxKM))).dump()
-                  << ",\n\"marks\": " << table_json_text(run.results_df)
-                  << ",\n\"patients\": " << table_json_text(run.df_calc) << "}\n";
+        if (const int failed = save_output(
+                options->out, kCurveSaveErrorTitle,
+                [&run](const std::string& path) { write_xkm(path, run.df_calc); },
+                curve_export_error_text))
+            return failed;
+        JsonOut(std::cout)
+            .line("puntoxKM", cell_json(view_of(Cell(run.puntoxKM))))
+            .line("marks", run.results_df)
+            .line("patients", run.df_calc)
+            .end();
         return 0;
     };
 }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "cli/cycle_option.h"
 #include "cli/failure.h"
 #include "common/data/closing_date.h"
 #include "common/data/prompt_check.h"
@@ -11,14 +12,6 @@
 #include "curve/span_table.h"
 
 namespace rwd {
-namespace {
-
-// The refusal box of the prompt that `option` stands for, on one line.
-int refuse(std::string_view option, const std::string& title, const std::string& text) {
-    return report_failure(title, std::string(option) + ": " + refusal_line(text));
-}
-
-}  // namespace
 
 void add_ttd_options(CLI::App& command, TtdOptions& options) {
     command.add_option("FILE", options.file, "Cartella di lavoro .xlsx con le colonne code e dos")
@@ -26,10 +19,8 @@ void add_ttd_options(CLI::App& command, TtdOptions& options) {
     command.add_option("--gap", options.gap, "gapTTD in giorni, come digitato (intero ≥ 0)")
         ->required();
     command.add_option("--close", options.close, "Data di chiusura GG-MM-AAAA")->required();
-    command
-        .add_option("--cycle", options.cycle,
-                    "Lunghezza media del ciclo in giorni, come digitata (reale ≥ 0)")
-        ->capture_default_str();
+    add_cycle_option(command, options.cycle,
+                     "Lunghezza media del ciclo in giorni, come digitata (reale ≥ 0)");
 }
 
 std::variant<TtdCommandRun, int> run_ttd_options(const TtdOptions& options) {
@@ -45,10 +36,10 @@ std::variant<TtdCommandRun, int> run_ttd_options(const TtdOptions& options) {
     // The prompts' own checks, in the order the window asks them.
     const PromptCheck<long long> gap = check_integer_answer(options.gap, 0);
     if (!gap.value)
-        return refuse("--gap", gap.refusal_title, gap.refusal_text);
+        return report_refusal("--gap", gap.refusal_title, gap.refusal_text);
     const PromptCheck<double> cycle = check_real_answer(options.cycle, 0);
     if (!cycle.value)
-        return refuse("--cycle", cycle.refusal_title, cycle.refusal_text);
+        return report_refusal("--cycle", cycle.refusal_title, cycle.refusal_text);
     const std::optional<DateTime> close = read_closing_date(options.close);
     if (!close)
         return report_failure(kBadClosingDateTitle, kBadClosingDateText);

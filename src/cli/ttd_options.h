@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "common/data/table.h"
@@ -11,12 +12,12 @@
 namespace rwd {
 
 // The options of a TTD run: the workbook and the answers to the window's three prompts, as
-// typed (the cycle as the global cycle length starts).
+// typed (the cycle preset as the window presets it, from the global cycle length).
 struct TtdOptions {
     std::string file;
     std::string gap;
     std::string close;
-    std::string cycle = "28";
+    std::string cycle;
 };
 
 // Declares FILE, --gap, --close and --cycle on a subcommand.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "common/data/cycle_length.h"
 #include "common/data/date_coercion.h"
 #include "common/data/error.h"
 #include "common/data/frequency.h"
@@ -157,14 +158,18 @@ void Dashboard::recalculate_dates() {
 }
 
 void Dashboard::update_global_gciclo(const std::string& entry_text) {
-    const std::optional<std::int64_t> days = parse_whole_number(entry_text);
-    if (!days || *days <= 0) {
+    const std::optional<std::int64_t> days = read_cycle_days(entry_text);
+    if (!days) {
         lbl_gciclo_status = {"Err", ColorRole::Danger};
         return;
     }
     state_.GLOBAL_GCICLO = *days;
-    lbl_gciclo_status = {"OK (" + std::to_string(*days) + " gg)", ColorRole::Success};
+    lbl_gciclo_status = {cycle_status_text(*days), ColorRole::Success};
     recalculate_dates();
+}
+
+std::string cycle_status_text(std::int64_t days) {
+    return "OK (" + std::to_string(days) + " gg)";
 }
 
 std::string clean_id(const CellView& value) {

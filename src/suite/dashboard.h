@@ -5,11 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "common/data/cycle_length.h"
 #include "common/data/table.h"
 #include "common/ui/color_role.h"
 #include "suite/suite_state.h"
 
 namespace rwd {
+
+// What the status label beside the cycle entry shows for an accepted length.
+std::string cycle_status_text(std::int64_t days);
 
 struct LabelState {
     std::string text;
@@ -32,7 +36,7 @@ class Dashboard {
     // What the dashboard widgets show.
     LabelState lbl_loaded_file{"Nessun file selezionato", ColorRole::Danger};
     LabelState lbl_dashboard_file{"Nessun file caricato", ColorRole::None};
-    LabelState lbl_gciclo_status{"OK (28 gg)", ColorRole::Success};
+    LabelState lbl_gciclo_status{cycle_status_text(kDefaultCycleDays), ColorRole::Success};
     LabelState lbl_date_min{"Min dminT: N/D", ColorRole::Info};
     LabelState lbl_date_max{"Max dmaxT: N/D", ColorRole::Info};
     LabelState lbl_date_proj{"Max + GCiclo: N/D", ColorRole::Success};

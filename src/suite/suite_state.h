@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/data/cycle_length.h"
 #include "common/data/table.h"
 
 namespace rwd {
@@ -16,7 +17,7 @@ struct SuiteState {
     // The table last read successfully from a working file.
     std::optional<Table> DF_GLOBAL;
     // Days per treatment cycle; always at least 1.
-    std::int64_t GLOBAL_GCICLO = 28;
+    std::int64_t GLOBAL_GCICLO = kDefaultCycleDays;
 };
 
 }  // namespace rwd

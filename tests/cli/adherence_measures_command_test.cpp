@@ -72,18 +72,18 @@ TEST(RwdAdherenceMeasures, PrintsTheMeasuresAndWritesBothSheets) {
     EXPECT_EQ(describe(measures.column("first_dos")),
               (std::vector<std::string>{"d:2024-01-01 00:00:00", "d:2024-04-29 00:00:00"}));
     EXPECT_EQ(describe(test::read_sheet(out, 2)), (Rows{{"parametro", "valore"},
-                                                            {"t:file", "t:dispensazioni.xlsx"},
-                                                            {"t:close", "d:2024-04-29 00:00:00"},
-                                                            {"t:gap", "i:90"},
-                                                            {"t:by_drug", "b:False"},
-                                                            {"t:code_missing", "i:0"},
-                                                            {"t:drug_id_missing", "i:0"},
-                                                            {"t:dos_missing", "i:0"},
-                                                            {"t:after_close", "i:0"},
-                                                            {"t:mg_missing", "i:0"},
-                                                            {"t:mg_zero", "i:0"},
-                                                            {"t:pdd_missing", "i:1"},
-                                                            {"t:pdd_zero", "i:0"}}));
+                                                        {"t:file", "t:dispensazioni.xlsx"},
+                                                        {"t:close", "d:2024-04-29 00:00:00"},
+                                                        {"t:gap", "i:90"},
+                                                        {"t:by_drug", "b:False"},
+                                                        {"t:code_missing", "i:0"},
+                                                        {"t:drug_id_missing", "i:0"},
+                                                        {"t:dos_missing", "i:0"},
+                                                        {"t:after_close", "i:0"},
+                                                        {"t:mg_missing", "i:0"},
+                                                        {"t:mg_zero", "i:0"},
+                                                        {"t:pdd_missing", "i:1"},
+                                                        {"t:pdd_zero", "i:0"}}));
 
     // The adherence tool takes the written workbook as it is.
     const auto summary = run_rwd({"adherence", out});
@@ -123,13 +123,24 @@ TEST(RwdAdherenceMeasures, NoDosAnywhereGivesANullCloseAndNoRows) {
     EXPECT_EQ(printed["rows"]["rows"].size(), 0u);
 }
 
-TEST(RwdAdherenceMeasures, AGapThatIsNoWholeNumberIsWrongUsage) {
+// The prompt's own refusal, as `rwd ttd --gap` gives it.
+TEST(RwdAdherenceMeasures, AGapThatIsNoWholeNumberIsThePromptsRefusal) {
     const TempDir dir;
     const std::string in = dispensings(dir);
-    for (const std::string gap : {"abc", "-1", "1.5", "", "90 giorni"}) {
-        const auto run = run_rwd({"adherence-measures", in, "--gap=" + gap});
-        EXPECT_EQ(run.exit_code, 2) << gap;
-        EXPECT_THAT(run.err, HasSubstr("--gap")) << gap;
+    const struct {
+        std::string gap;
+        std::string err;
+    } cases[] = {
+        {"abc", "Valore non valido: --gap: Non è un numero intero.\n"},
+        {"1.5", "Valore non valido: --gap: Non è un numero intero.\n"},
+        {"", "Valore non valido: --gap: Non è un numero intero.\n"},
+        {"90 giorni", "Valore non valido: --gap: Non è un numero intero.\n"},
+        {"-1", "Valore troppo piccolo: --gap: Il valore minimo consentito è 0.\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = run_rwd({"adherence-measures", in, "--gap=" + c.gap, "--close", "bad"});
+        EXPECT_EQ(run.exit_code, 1) << c.gap;
+        EXPECT_EQ(run.err, c.err) << c.gap;
         EXPECT_EQ(run.out, "");
     }
 }

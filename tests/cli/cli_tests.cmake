@@ -4,6 +4,8 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/aggregate_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/cohort_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/info_command_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/json_out_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/json_output_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/json_table_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/km_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/mixed_keys_test.cpp

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "table_literal.h"
 
@@ -42,6 +43,12 @@ TEST(CellJson, KeepsTheKindOfEveryCell) {
     }
 }
 
+std::string table_json_text(const Table& table) {
+    std::ostringstream out;
+    write_table_json(out, table);
+    return out.str();
+}
+
 TEST(TableJson, ColumnsAreCellsAndRowsFollowInOrder) {
     const Table table =
         table_of({Cell("code"), Cell(2023), Cell()},
@@ -51,6 +58,9 @@ TEST(TableJson, ColumnsAreCellsAndRowsFollowInOrder) {
     EXPECT_EQ(parsed, nlohmann::json::parse(R"({"columns": ["code", 2023, null],
         "rows": [["a", 1.0, null], ["b", 2, true]]})"));
     EXPECT_NE(text.find("1.0"), std::string::npos);  // the real stays a real in the text
+    // A row a line; the object ends where its brace does, to stand as a value.
+    EXPECT_EQ(text.substr(text.find("\"rows\"")),
+              "\"rows\": [\n[\"a\", 1.0, null],\n[\"b\", 2, true]\n]}");
 }
 
 TEST(TableJson, EmptyTablesAndBrokenTextsStayValidJson) {

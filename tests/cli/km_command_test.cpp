@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "cli/json_table.h"
 #include "common/data/closing_date.h"
@@ -28,6 +29,12 @@ using ::testing::StartsWith;
 
 Cell day(int y, int m, int d) {
     return Cell(*DateTime::from_parts(y, m, d));
+}
+
+nlohmann::json table_json(const Table& table) {
+    std::ostringstream text;
+    write_table_json(text, table);
+    return nlohmann::json::parse(text.str());
 }
 
 class RwdKm : public ::testing::Test {
@@ -74,9 +81,9 @@ TEST_F(RwdKm, PrintsTheEstimateAsTheWindowComputesIt) {
                                     "\"curve\": "));
     const auto printed = nlohmann::json::parse(run.out);
     const Expected e = expected({0, 30, 60, 90, 180});
-    EXPECT_EQ(printed["curve"], nlohmann::json::parse(table_json_text(km_curve_table(e.km))));
-    EXPECT_EQ(printed["marks"], nlohmann::json::parse(table_json_text(km_marks_table(e.km))));
-    EXPECT_EQ(printed["sweep"], nlohmann::json::parse(table_json_text(sweep_table(e.sweep))));
+    EXPECT_EQ(printed["curve"], table_json(km_curve_table(e.km)));
+    EXPECT_EQ(printed["marks"], table_json(km_marks_table(e.km)));
+    EXPECT_EQ(printed["sweep"], table_json(sweep_table(e.sweep)));
     EXPECT_EQ(printed["curve"]["columns"], (nlohmann::json{"time", "at_risk", "events", "censored",
                                                            "survival", "lower", "upper"}));
     EXPECT_EQ(printed["curve"]["rows"][0][0], 88 / 30.44);
@@ -112,8 +119,8 @@ TEST_F(RwdKm, SweepTakesTheListAsTyped) {
 
     const auto bad = run_rwd(
         {"km", in_, "--gap", "10", "--close", "01-01-2026", "--sweep", "0, trenta", "--out", out_});
-    EXPECT_EQ(bad.exit_code, 2);
-    EXPECT_THAT(bad.err, HasSubstr("Gap non valido: \"trenta\"."));
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_THAT(bad.err, StartsWith("Valore non valido: --sweep: Gap non valido: \"trenta\". "));
     EXPECT_EQ(bad.out, "");
     EXPECT_FALSE(fs::exists(out_));
 }

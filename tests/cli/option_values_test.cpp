@@ -81,8 +81,8 @@ TEST_F(RwdOptionValues, AnEmptyValueAfterTheEqualsSignIsCheckedLikeAnyValue) {
          "--out" + no_name},
         {{"adherence", "dati.xlsx", "--out=", "--help"}, 2, "--out" + no_name},
         {{"adherence-measures", "dati.xlsx", "--gap=", "--by-drug"},
-         2,
-         "--gap: Non è un numero intero.\n"},
+         1,
+         "Valore non valido: --gap: Non è un numero intero.\n"},
         {{"adherence-measures", "dati.xlsx", "--close=", "--by-drug"},
          1,
          "Errore Data: Formato data non valido.\n"},
@@ -171,12 +171,12 @@ TEST_F(RwdOptionValues, RefusedValuesAreOneLineThatSaysWhatIsWrong) {
          1,
          "Valore troppo piccolo: --cycle: Il valore minimo consentito è 0.\n"},
         {{"km", "dati.xlsx", "--gap", "0", "--close", "01-01-2025", "--sweep", "0,,30"},
-         2,
-         "--sweep: Elenco dei gap non valido: c'è una voce vuota. Scrivi i gap in giorni "
+         1,
+         "Valore non valido: --sweep: Elenco dei gap non valido: c'è una voce vuota. Scrivi i gap in giorni "
          "(numeri interi da 0 in su) separati da virgole, per esempio 0, 30, 60, 90, 180.\n"},
         {{"adherence-measures", "dati.xlsx", "--gap=-1"},
-         2,
-         "--gap: Il valore minimo consentito è 0.\n"},
+         1,
+         "Valore troppo piccolo: --gap: Il valore minimo consentito è 0.\n"},
         {aggregate_with({"--start-id=99999999999999999999", "--out", "a.xlsx"}), 1,
          "Attenzione: L'ID Iniziale ('id') è troppo grande: il massimo è "
          "9223372036854775807.\n"},
