@@ -103,10 +103,14 @@ std::size_t utf16_length(std::string_view s) {
 
 // A count with the thousands marked as Italian writes them: 32.767.
 std::string grouped(std::size_t n) {
-    std::string digits = std::to_string(n);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ".");
-    return digits;
+    const std::string digits = std::to_string(n);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += '.';
+        text += digits[i];
+    }
+    return text;
 }
 
 // A UTF-16 unit takes at least one UTF-8 byte, so only longer texts are counted.
