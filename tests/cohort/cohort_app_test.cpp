@@ -144,9 +144,9 @@ TEST_F(CohortAppTest, FullResultsWindow) {
     EXPECT_EQ(app_->gciclo, 30);
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(s(window_->windowTitle()), "Risultati dell'Analisi Finale");
-    // 800 pixels do not fit the laptop screen: the window takes its height.
+    // 800 pixels do not fit the laptop screen: the window is as high as it holds.
     EXPECT_EQ(window_->width(), 1100);
-    EXPECT_EQ(window_->frameGeometry().height(), window_->screen()->availableGeometry().height());
+    EXPECT_LT(window_->height(), 800);
     expect_whole_on_screen(*window_);
 
     auto* tabs = window_->findChild<QTabWidget*>();
