@@ -84,8 +84,8 @@ ExcelGrouperApp::ExcelGrouperApp(QWidget* root) : QObject(root), root(root) {
     main_frame->addWidget(build_input_frame());
     main_frame->addWidget(build_params_frame());
     main_frame->addWidget(build_preview_frame(), 1);
-    // The tool window is already shown: its new frames count for its size only
-    // once shown themselves.
+    // On a tool window already shown, new frames count for its size only once shown
+    // themselves.
     for (int i = 0; i < main_frame->count(); ++i)
         main_frame->itemAt(i)->widget()->show();
     // No set size: the window takes what its content asks for, the preview
