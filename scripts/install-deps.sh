@@ -11,7 +11,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format
-  fonts-dejavu-core fonts-liberation fonts-noto-color-emoji xvfb xauth imagemagick
+  fonts-dejavu-core fonts-liberation fonts-noto-color-emoji xvfb xauth imagemagick openbox xdotool
   dpkg-dev desktop-file-utils
 )
 

@@ -15,6 +15,7 @@
 #include "common/ui/chart_area.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/theme.h"
+#include "common/ui/tool_layout.h"
 
 namespace rwd {
 namespace {
@@ -109,7 +110,7 @@ QWidget* yearly_table_frame(const std::optional<Table>& df_casi_annuali, QWidget
 
 void CohortApp::mostra_maschera_risultati(const Risultati& risultati) {
     root->setWindowTitle(QStringLiteral("Risultati dell'Analisi Finale"));
-    root->resize(1100, 800);
+    fit_on_screen(root, {1100, 800}, root->parentWidget());
     root->show();
     for (QWidget* child : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         delete child;

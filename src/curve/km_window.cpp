@@ -37,7 +37,6 @@ KaplanMeierWindow::KaplanMeierWindow(QWidget* owner, Table df_calc, TtdRunSource
       km_(kaplan_meier(df_calc_)) {
     setWindowTitle(qt_text(km_title(source_.inputs.gapTTD)));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(1000, 950);
     auto* layout = new QVBoxLayout(this);
 
     counts_label = add_heading(layout, qt_text(km_counts_line(km_)), 12);
@@ -58,6 +57,7 @@ KaplanMeierWindow::KaplanMeierWindow(QWidget* owner, Table df_calc, TtdRunSource
     const auto gaps = sweep_gaps(*read_gap_list(kDefaultSweepGaps).value, source_.inputs.gapTTD);
     sweep_ = gap_sweep(df_calc_, source_.inputs, gaps);
     show_sweep();
+    fit_on_screen(this, {1000, 950}, owner);
 }
 
 QWidget* KaplanMeierWindow::build_sweep_frame() {

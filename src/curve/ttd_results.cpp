@@ -64,7 +64,6 @@ TtdResultsWindow::TtdResultsWindow(QWidget* owner, const Table& results_df, Tabl
     : QWidget(owner, Qt::Window), df_calc_(std::move(df_calc)), source_(std::move(source)) {
     setWindowTitle(QStringLiteral("Risultati TTD"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(900, 700);
     auto* layout = new QVBoxLayout(this);
 
     heading = add_heading(layout, QString::fromStdString(ttd_heading(source_.inputs.gapTTD)), 16);
@@ -87,6 +86,7 @@ TtdResultsWindow::TtdResultsWindow(QWidget* owner, const Table& results_df, Tabl
     buttons->addWidget(km_button);
     buttons->addStretch(1);
     layout->addLayout(buttons);
+    fit_on_screen(this, {900, 700}, owner);
 }
 
 void TtdResultsWindow::build_table(const Table& results_df) {

@@ -22,6 +22,7 @@
 #include "common/ui/qt_text.h"
 #include "common/ui/save_with_dialog.h"
 #include "common/ui/theme.h"
+#include "common/ui/tool_layout.h"
 #include "prep/aggregation.h"
 #include "prep/aggregator_texts.h"
 #include "prep/column_names.h"
@@ -31,6 +32,8 @@ namespace {
 
 constexpr int kSelectionHeight = 200;
 constexpr int kPreviewChars = 80;
+constexpr int kPreviewLines = 10;
+constexpr int kSmallestPreviewLines = 4;
 
 std::string s(const QString& text) {
     return text.toStdString();
@@ -81,19 +84,21 @@ ExcelGrouperApp::ExcelGrouperApp(QWidget* root) : QObject(root), root(root) {
     main_frame->addWidget(build_input_frame());
     main_frame->addWidget(build_params_frame());
     main_frame->addWidget(build_preview_frame(), 1);
-    // The tool window is already shown: its new frames count for its size only
-    // once shown themselves.
+    // On a tool window already shown, new frames count for its size only once shown
+    // themselves.
     for (int i = 0; i < main_frame->count(); ++i)
         main_frame->itemAt(i)->widget()->show();
     // No set size: the window takes what its content asks for, the preview
-    // asking for 80 characters of width as a text area does; the user may then
-    // make it narrower.
-    text_preview->setMinimumWidth(width_in_chars(text_preview, kPreviewChars));
+    // asking for 80 characters of width and 10 lines of height as a text area does;
+    // on a short screen, or later by the user's hand, it may be smaller.
+    text_preview->setMinimumSize(width_in_chars(text_preview, kPreviewChars),
+                                 lines_high(text_preview, kPreviewLines));
     // The preview frame's cached size would otherwise count until the next layout pass.
     text_preview->parentWidget()->updateGeometry();
     const QSize wanted = root->sizeHint();
-    text_preview->setMinimumWidth(0);
-    root->resize(wanted);
+    text_preview->setMinimumSize(0, lines_high(text_preview, kSmallestPreviewLines));
+    text_preview->parentWidget()->updateGeometry();
+    fit_on_screen(root, wanted, root->parentWidget());
 }
 
 QWidget* ExcelGrouperApp::build_input_frame() {
@@ -176,7 +181,6 @@ QWidget* ExcelGrouperApp::build_preview_frame() {
     text_preview = new QPlainTextEdit;
     text_preview->setFont(theme_font(FontFamily::Consolas, 9));
     text_preview->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text_preview->setMinimumHeight(lines_high(text_preview, 10));
     layout->addWidget(text_preview);
     return preview_frame;
 }

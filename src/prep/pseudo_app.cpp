@@ -8,10 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <exception>
 #include <variant>
 
@@ -80,7 +78,7 @@ PseudoApp::PseudoApp(QWidget* root) : QObject(root), root(root) {
 
     // No set size: the window takes what its content asks for.
     main_frame->show();
-    root->resize(root->sizeHint());
+    fit_on_screen(root, root->sizeHint(), root->parentWidget());
 }
 
 void PseudoApp::build_param_frame() {
@@ -269,8 +267,7 @@ void PseudoApp::fit_preview_width() {
         preview_tree->header()->length() + 2 * preview_tree->frameWidth() - preview_tree->width();
     if (missing <= 0)
         return;
-    const int screen_width = root->screen()->availableGeometry().width();
-    root->resize(std::min(root->width() + missing, screen_width), root->height());
+    fit_on_screen(root, QSize(root->width() + missing, root->height()), root);
 }
 
 void PseudoApp::process_codes() {

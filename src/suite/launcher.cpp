@@ -35,20 +35,26 @@ QWidget* open_app(QWidget* main_window, const SuiteState& state, const ToolFacto
         window = new QWidget(main_window, Qt::Window);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setWindowTitle(QString::fromStdString(title));
-        window->show();
 
         // The tool reads the cycle length from the state itself, so a change on the
         // dashboard reaches a tool that is already open.
         const ToolContext context{[&state] { return state.GLOBAL_GCICLO; }};
         QObject* tool = app_class(window, context);
+        auto* starting = dynamic_cast<StartingTool*>(tool);
+        // Shown once built, so that it opens at the size and place the tool gave it; a
+        // starting tool shows its window itself when it has something to show.
+        if (!starting)
+            window->show();
         const std::optional<std::string> working_file =
             use_universal_file ? state.LOADED_FILE_PATH : std::nullopt;
-        if (auto* starting = dynamic_cast<StartingTool*>(tool)) {
+        if (starting) {
             starting->start(working_file);
         } else if (auto* loading = dynamic_cast<FileLoadingTool*>(tool); loading && working_file) {
             loading->load_file_from_path(*working_file);
         }
     } catch (const std::exception& e) {
+        if (window)
+            window->show();
         dialogs().error(main_window, "Errore Apertura",
                         "Errore durante l'apertura di " + title + ":\n" + e.what());
     }

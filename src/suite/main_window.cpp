@@ -22,6 +22,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
 #include "common/ui/theme.h"
+#include "common/ui/tool_layout.h"
 #include "suite/launcher.h"
 #include "suite/logo.h"
 
@@ -73,7 +74,6 @@ MainWindow::MainWindow(SuiteState& state, std::vector<LauncherEntry> tools, Logo
       dashboard_(state, [](const std::string& line) { std::cout << line << std::endl; }),
       stats_direct_paths_(stats_direct_paths()) {
     setWindowTitle(QStringLiteral("RWD 2025  Orvella Suite 2025"));
-    resize(1100, 750);
 
     auto* central = new QWidget(this);
     auto* split = new QHBoxLayout(central);
@@ -83,6 +83,7 @@ MainWindow::MainWindow(SuiteState& state, std::vector<LauncherEntry> tools, Logo
     split->addWidget(build_content_area(), 1);
     setCentralWidget(central);
     show_dashboard();
+    fit_on_screen(this, {1100, 750}, nullptr);
 }
 
 QWidget* MainWindow::build_sidebar(const std::vector<LauncherEntry>& tools,

@@ -16,6 +16,7 @@
 #include "common/ui/chart_area.h"
 #include "common/ui/date_dialog_answer.h"
 #include "common/ui/dialogs_fixture.h"
+#include "common/ui/whole_on_screen.h"
 #include "suite/launcher.h"
 #include "suite/suite_state.h"
 #include "table_literal.h"
@@ -407,6 +408,9 @@ TEST_F(AdherenceAppTest, TheLauncherOpensTheToolFilledWithTheWorkingFile) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Analisi Aderenze"));
     const auto* tool = window->findChild<AdherenceApp*>();
     ASSERT_NE(tool, nullptr);
+    expect_whole_on_screen(*window);
+    EXPECT_EQ(window->frameGeometry().height(), window->screen()->availableGeometry().height());
+    EXPECT_GT(tool->canvas->height(), window->height() / 2);
     EXPECT_EQ(text_of(tool->lbl_file), "File: lavoro.xlsx");
     EXPECT_EQ(text_of(tool->lbl_stats), kStatsFirst);
     EXPECT_THAT(scripted_.shown(), IsEmpty());

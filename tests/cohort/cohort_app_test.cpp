@@ -24,6 +24,7 @@
 #include "common/ui/chart_area.h"
 #include "common/ui/dialogs_fixture.h"
 #include "common/ui/tool_context_fixture.h"
+#include "common/ui/whole_on_screen.h"
 #include "suite/launcher.h"
 #include "table_literal.h"
 
@@ -143,7 +144,10 @@ TEST_F(CohortAppTest, FullResultsWindow) {
     EXPECT_EQ(app_->gciclo, 30);
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(s(window_->windowTitle()), "Risultati dell'Analisi Finale");
-    EXPECT_EQ(window_->size(), QSize(1100, 800));
+    // 800 pixels do not fit the laptop screen: the window is as high as it holds.
+    EXPECT_EQ(window_->width(), 1100);
+    EXPECT_LT(window_->height(), 800);
+    expect_whole_on_screen(*window_);
 
     auto* tabs = window_->findChild<QTabWidget*>();
     ASSERT_NE(tabs, nullptr);

@@ -20,6 +20,7 @@
 #include "common/ui/date_dialog_answer.h"
 #include "common/ui/dialogs_fixture.h"
 #include "common/ui/tool_context_fixture.h"
+#include "common/ui/whole_on_screen.h"
 #include "curve/chart_items.h"
 #include "curve/enrollment_chart.h"
 #include "curve/enrollment_plot.h"
@@ -468,6 +469,11 @@ TEST_F(CurvaAppTest, TheLauncherOpensTheToolDrawnWithTheWorkingFile) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Curva Arruolamento"));
     const auto* tool = window->findChild<CurvaApp*>();
     ASSERT_NE(tool, nullptr);
+    // The 10 × 8 in figure beside its column does not fit the test screen: the window
+    // takes the screen and the chart gives way.
+    expect_whole_on_screen(*window);
+    EXPECT_EQ(window->frameGeometry().height(), window->screen()->availableGeometry().height());
+    EXPECT_GT(tool->canvas->height(), window->height() / 2);
     EXPECT_EQ(text_of(tool->lbl_info), "File caricato:\ncoorte.xlsx");
     EXPECT_EQ(tool->fig->plottableCount(), 24);
     EXPECT_THAT(scripted_.shown(), IsEmpty());

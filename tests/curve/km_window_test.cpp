@@ -13,6 +13,7 @@
 #include "common/ui/date_dialog.h"
 #include "common/ui/dialogs_fixture.h"
 #include "common/ui/tool_context_fixture.h"
+#include "common/ui/whole_on_screen.h"
 #include "curve/curva_app.h"
 #include "curve/km_window.h"
 #include "curve/ttd_results.h"
@@ -90,6 +91,15 @@ TEST_F(KmWindowTest, TheButtonSitsBesideTheExportAndOpensOneWindowPerPress) {
     ASSERT_NE(first, nullptr);
     EXPECT_NE(press_km(), first);
     EXPECT_EQ(results_->findChildren<KaplanMeierWindow*>().size(), 2);
+}
+
+TEST_F(KmWindowTest, OpensWholeOnTheScreenWithItsButtonsInView) {
+    KaplanMeierWindow* window = press_km();
+    ASSERT_NE(window, nullptr);
+    expect_whole_on_screen(*window);
+    // 950 pixels do not fit the laptop screen: the window takes its height.
+    EXPECT_EQ(window->width(), 1000);
+    EXPECT_EQ(window->frameGeometry().height(), window->screen()->availableGeometry().height());
 }
 
 TEST_F(KmWindowTest, ShowsTheCountsTheMedianAndTheSweep) {

@@ -19,6 +19,7 @@
 #include "common/ui/date_dialog_answer.h"
 #include "common/ui/dialogs_fixture.h"
 #include "common/ui/tool_context_fixture.h"
+#include "common/ui/whole_on_screen.h"
 #include "curve/curva_app.h"
 #include "curve/enrollment_plot.h"
 #include "curve/km_window.h"
@@ -179,6 +180,7 @@ TEST_F(TtdWindowTest, ARunOpensItsResultsWindowAndMarksTheXkmPoint) {
     TtdResultsWindow* window = results()[0];
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Risultati TTD"));
     EXPECT_EQ(window->size(), QSize(900, 700));
+    expect_whole_on_screen(*window);
     EXPECT_EQ(window->heading->text(), QStringLiteral("Analisi percentuale a Tempo (gap=10)"));
     ASSERT_EQ(window->table->rowCount(), 8);
     EXPECT_EQ(window->table->item(0, 1)->text(), QStringLiteral("2"));

@@ -21,6 +21,7 @@
 #include "common/data/workbook_writer.h"
 #include "common/ui/dialogs_fixture.h"
 #include "common/ui/theme.h"
+#include "common/ui/whole_on_screen.h"
 #include "prep/aggregator_texts.h"
 #include "suite/launcher.h"
 #include "suite/suite_state.h"
@@ -135,6 +136,7 @@ class ExcelGrouperAppTest : public DialogsTest {
 };
 
 TEST_F(ExcelGrouperAppTest, StartsEmptyWithThePresetParameters) {
+    expect_whole_on_screen(window_);
     EXPECT_EQ(app_.file_label->text(), QStringLiteral("Nessun file caricato"));
     EXPECT_EQ(role_of(app_.file_label), "secondary");
     EXPECT_FALSE(app_.df);

@@ -25,6 +25,7 @@
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
 #include "common/ui/dialogs_fixture.h"
+#include "common/ui/whole_on_screen.h"
 #include "suite/launcher.h"
 #include "suite/suite_state.h"
 #include "table_literal.h"
@@ -116,6 +117,7 @@ class PseudoAppTest : public DialogsTest {
 };
 
 TEST_F(PseudoAppTest, StartsEmptyWithOnlyTheLoadReachable) {
+    expect_whole_on_screen(window_);
     EXPECT_EQ(app_.lbl_file->text(), QStringLiteral("Nessun file caricato"));
     EXPECT_EQ(app_.lbl_file->property("rwdInverse").toBool(), true);
     EXPECT_EQ(role_of(app_.lbl_file), "light");

@@ -19,6 +19,7 @@
 
 #include "common/data/workbook_writer.h"
 #include "common/ui/dialogs_fixture.h"
+#include "common/ui/whole_on_screen.h"
 #include "suite/launcher.h"
 #include "suite/suite_state.h"
 
@@ -140,7 +141,11 @@ class MainWindowTest : public DialogsTest {
 
 TEST_F(MainWindowTest, StartsWithTheTextsAndRolesOfAnEmptyDashboard) {
     EXPECT_EQ(window_.windowTitle().toStdString(), "RWD 2025  Orvella Suite 2025");
-    EXPECT_EQ(window_.size(), QSize(1100, 750));
+    // 1100 × 750 with a frame of unknown height yet: as much of it as the laptop screen holds.
+    EXPECT_EQ(window_.width(), 1100);
+    EXPECT_LE(window_.height(), 750);
+    window_.show();
+    expect_whole_on_screen(window_);
     const struct {
         QLabel* label;
         const char* text;
@@ -239,6 +244,25 @@ TEST_F(MainWindowTest, OpenAppHandsTheWorkingFileOnlyWhereItIsTaken) {
         return w->isWindow() && w->windowTitle() == QStringLiteral("Carica");
     });
     EXPECT_EQ(titled, 3);
+}
+
+// The real tools, opened from the sidebar without a working file: each opens over the
+// main window, whole on the screen, its buttons in view.
+TEST_F(MainWindowTest, EveryToolOpensWholeOnTheScreenOverTheMainWindow) {
+    MainWindow suite(state_, launcher_entries());
+    suite.show();
+    expect_whole_on_screen(suite);
+    for (const LauncherEntry& tool : launcher_entries()) {
+        if (tool.window_title == "Cohort Analysis")
+            continue;  // without a file it asks for one and closes: nothing to place
+        QWidget* tool_window =
+            open_app(&suite, state_, tool.factory, tool.window_title, tool.use_universal_file);
+        ASSERT_NE(tool_window, nullptr);
+        expect_whole_on_screen(*tool_window);
+        EXPECT_TRUE(tool_window->frameGeometry().contains(suite.frameGeometry().center()))
+            << tool.window_title;
+        tool_window->close();
+    }
 }
 
 TEST_F(MainWindowTest, AToolReadsTheCycleLengthOfTheMomentItAsks) {

@@ -8,8 +8,33 @@
 
 #include "common/ui/chart_area.h"
 #include "common/ui/theme.h"
+#include "common/ui/window_placement.h"
 
 namespace rwd {
+namespace {
+
+// Until the window manager has framed a window its decoration is unknown; a title
+// bar and thin borders are what desktops commonly add.
+constexpr QMargins kTypicalFrame(4, 30, 4, 4);
+
+QMargins frame_of(const QWidget* window) {
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// The decoration the window has, else the one its owner has (the same window
+// manager draws both), else the common one.
+QMargins expected_frame(const QWidget* window, const QWidget* owner) {
+    if (window->isVisible() && !frame_of(window).isNull())
+        return frame_of(window);
+    if (owner && owner->isVisible() && !frame_of(owner).isNull())
+        return frame_of(owner);
+    return kTypicalFrame;
+}
+
+}  // namespace
 
 QVBoxLayout* new_control_column(QFrame* frame, const QString& object_name) {
     frame->setObjectName(object_name);
@@ -48,8 +73,23 @@ void lay_out_beside(QWidget* tool_window, QWidget* side, QWidget* main) {
     split->setSpacing(0);
     split->addWidget(side);
     split->addWidget(main, 1);
-    tool_window->resize(
-        tool_window->sizeHint().boundedTo(tool_window->screen()->availableGeometry().size()));
+    // Widgets added to a window already shown stay out of its size until shown.
+    side->show();
+    main->show();
+    fit_on_screen(tool_window, tool_window->sizeHint(), tool_window->parentWidget());
+}
+
+void fit_on_screen(QWidget* window, QSize wanted, QWidget* owner) {
+    // A minimum the layout gave the window before its content changed would hold it above
+    // its fitted size.
+    if (window->layout())
+        window->layout()->activate();
+    const QWidget* owner_window = owner ? owner->window() : nullptr;
+    const QScreen* screen = owner_window ? owner_window->screen() : window->screen();
+    const std::optional<QRect> owner_frame =
+        owner_window ? std::optional(owner_window->frameGeometry()) : std::nullopt;
+    window->setGeometry(window_placement(wanted, expected_frame(window, owner_window),
+                                         screen->availableGeometry(), owner_frame));
 }
 
 }  // namespace rwd

@@ -2,6 +2,7 @@
 
 class QFrame;
 class QLabel;
+class QSize;
 class QString;
 class QVBoxLayout;
 class QWidget;
@@ -26,8 +27,12 @@ void add_separator(QVBoxLayout* column);
 ChartArea* fill_with_chart(QFrame* frame, double width_in, double height_in, bool toolbar);
 
 // Lays `side` and `main` out side by side in the tool window, `main` taking the width
-// left, and opens the window at the size of its contents as far as the screen allows
-// (Qt alone would open it at two thirds of the screen).
+// left, and fits the window to its contents as far as the screen allows.
 void lay_out_beside(QWidget* tool_window, QWidget* side, QWidget* main);
+
+// Gives the top-level `window` the content size `wanted` where it fits on the screen
+// `owner` is on (the window's own without an owner), else that screen's available
+// area, and places it over `owner`, wholly on the screen.
+void fit_on_screen(QWidget* window, QSize wanted, QWidget* owner);
 
 }  // namespace rwd

@@ -11,6 +11,7 @@ add_executable(ui_tests
   common/ui/file_filter_test.cpp
   common/ui/handlers_test.cpp
   common/ui/theme_test.cpp
+  common/ui/window_placement_test.cpp
 )
 set_target_properties(ui_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(ui_tests PRIVATE rwd_ui_test_main Qt6::Test)
