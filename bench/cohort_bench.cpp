@@ -13,8 +13,8 @@ void BM_CohortAnalysis(benchmark::State& state) {
     static const Table table = read_cohort_workbook(sample_workbook());
     for (auto _ : state) {
         const Risultati r = calcola_risultati(table, 28);
-        if (r.Nr_tratt != 50'000 || r.DI == kNonDisponibile || r.Age_F == kNonDisponibile ||
-            !r.PDD_Variability || !r.df_casi_annuali || r.df_casi_annuali->row_count() == 0) {
+        if (r.Nr_tratt != 50'000 || !r.DI || !r.Age_F || !r.PDD_Variability || !r.df_casi_annuali ||
+            r.df_casi_annuali->row_count() == 0) {
             state.SkipWithError("incomplete cohort figures");
             return;
         }
