@@ -10,7 +10,6 @@
 #include "cli/failure.h"
 #include "cli/json_out.h"
 #include "cli/save_output.h"
-#include "common/data/same_file.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
 
@@ -41,8 +40,9 @@ CommandAction setup(CLI::App& command) {
                     "\"💾 Esporta Risultati\"")
         ->check(file_name());
     return [options] {
-        if (const auto source = overwritten_source(options->out, {options->file}))
-            return report_failure(kAdherenceSaveErrorTitle, output_is_source_text(*source));
+        if (const int refused =
+                refuse_output_over_sources(options->out, {options->file}, kAdherenceSaveErrorTitle))
+            return refused;
         AdherenceSummary summary;
         try {
             summary = summarise_adherence(read_workbook(options->file));

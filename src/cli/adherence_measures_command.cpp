@@ -16,7 +16,6 @@
 #include "common/data/closing_date.h"
 #include "common/data/path.h"
 #include "common/data/prompt_check.h"
-#include "common/data/same_file.h"
 #include "common/data/workbook_reader.h"
 
 namespace rwd::adherence_measures_command {
@@ -67,8 +66,9 @@ CommandAction setup(CLI::App& command) {
                     "\"💾 Esporta Misure\"")
         ->check(file_name());
     return [options] {
-        if (const auto source = overwritten_source(options->out, {options->file}))
-            return report_failure(kAdherenceSaveErrorTitle, output_is_source_text(*source));
+        if (const int refused =
+                refuse_output_over_sources(options->out, {options->file}, kAdherenceSaveErrorTitle))
+            return refused;
         // The prompts' own checks, in the order the window asks them.
         const PromptCheck<long long> gap = check_integer_answer(options->gap, 0);
         if (!gap.value)

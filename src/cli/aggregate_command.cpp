@@ -8,7 +8,7 @@
 
 #include "cli/command.h"
 #include "cli/failure.h"
-#include "common/data/same_file.h"
+#include "cli/save_output.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
 #include "prep/aggregation_checks.h"
@@ -62,8 +62,9 @@ std::optional<std::string> file_text(const std::string& path) {
 }
 
 int aggregate(const AggregateOptions& options) {
-    if (const auto source = overwritten_source(options.out, {options.file, options.pdd_file}))
-        return report_failure(kProcessingErrorTitle, output_is_source_text(*source));
+    if (const int refused = refuse_output_over_sources(
+            options.out, {options.file, options.pdd_file}, kProcessingErrorTitle))
+        return refused;
     // The same steps as the window: load, check the choices, run, save.
     Table loaded;
     try {

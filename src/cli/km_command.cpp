@@ -11,7 +11,6 @@
 #include "cli/ttd_options.h"
 #include "common/data/local_time.h"
 #include "common/data/prompt_check.h"
-#include "common/data/same_file.h"
 #include "curve/curve_texts.h"
 #include "curve/gap_sweep.h"
 #include "curve/kaplan_meier.h"
@@ -44,8 +43,9 @@ CommandAction setup(CLI::App& command) {
                     "Sensibilità e Parametri")
         ->check(file_name());
     return [options] {
-        if (const auto source = overwritten_source(options->out, {options->run.file}))
-            return report_failure("Errore Salvataggio", output_is_source_text(*source));
+        if (const int refused =
+                refuse_output_over_sources(options->out, {options->run.file}, kCurveSaveErrorTitle))
+            return refused;
         auto outcome = run_ttd_options(options->run);
         if (const int* exit_code = std::get_if<int>(&outcome))
             return *exit_code;

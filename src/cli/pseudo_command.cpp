@@ -7,6 +7,7 @@
 
 #include "cli/command.h"
 #include "cli/failure.h"
+#include "cli/save_output.h"
 #include "common/data/same_file.h"
 #include "common/data/workbook_reader.h"
 #include "prep/key_file.h"
@@ -114,8 +115,9 @@ CommandAction setup(CLI::App& command) {
         ->check(file_name());
     return [options] {
         // Before anything is read: a key or workbook written over is lost for good.
-        if (const auto source = overwritten_source(options->out, {options->file}))
-            return report_failure(kExportErrorTitle, output_is_source_text(*source));
+        if (const int refused =
+                refuse_output_over_sources(options->out, {options->file}, kExportErrorTitle))
+            return refused;
         if (!options->key.empty() && is_same_file(options->out, options->key))
             return report_failure(kExportErrorTitle, kOutputIsKeyText);
         return options->key.empty() ? sequential(*options) : keyed(*options);

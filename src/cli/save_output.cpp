@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "cli/failure.h"
+#include "common/data/same_file.h"
 
 namespace rwd {
 
@@ -16,6 +17,13 @@ int save_output(const std::string& out, std::string_view title,
     } catch (const std::exception& e) {
         return report_failure(title, text ? text(e.what()) : e.what());
     }
+    return 0;
+}
+
+int refuse_output_over_sources(const std::string& out, const std::vector<std::string>& sources,
+                               std::string_view title) {
+    if (const auto source = overwritten_source(out, sources))
+        return report_failure(title, output_is_source_text(*source));
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rwd {
 
@@ -12,5 +13,10 @@ namespace rwd {
 int save_output(const std::string& out, std::string_view title,
                 const std::function<void(const std::string& path)>& write,
                 std::string (*text)(std::string_view description) = nullptr);
+
+// Refuses an `--out` that is one of the command's input files under any name, before anything
+// is read: reported as the command's save box, `title`, and its exit code returned; 0 otherwise.
+int refuse_output_over_sources(const std::string& out, const std::vector<std::string>& sources,
+                               std::string_view title);
 
 }  // namespace rwd

@@ -5,7 +5,7 @@
 
 #include "cli/command.h"
 #include "cli/failure.h"
-#include "common/data/same_file.h"
+#include "cli/save_output.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
 #include "curve/curve_texts.h"
@@ -29,8 +29,8 @@ CommandAction setup(CLI::App& command) {
         ->required()
         ->check(file_name());
     return [options] {
-        if (const auto source = overwritten_source(options->out, {options->file}))
-            return report_failure("Errore", output_is_source_text(*source));
+        if (const int refused = refuse_output_over_sources(options->out, {options->file}, "Errore"))
+            return refused;
         // The load of the curve tool, up to its span table.
         Table agg_df;
         try {

@@ -8,7 +8,6 @@
 #include "cli/json_table.h"
 #include "cli/save_output.h"
 #include "cli/ttd_options.h"
-#include "common/data/same_file.h"
 #include "curve/curve_texts.h"
 #include "curve/ttd.h"
 
@@ -28,8 +27,9 @@ CommandAction setup(CLI::App& command) {
                     "Cartella di lavoro .xlsx da scrivere con il foglio xKaplanM")
         ->check(file_name());
     return [options] {
-        if (const auto source = overwritten_source(options->out, {options->run.file}))
-            return report_failure("Errore Salvataggio", output_is_source_text(*source));
+        if (const int refused =
+                refuse_output_over_sources(options->out, {options->run.file}, kCurveSaveErrorTitle))
+            return refused;
         auto outcome = run_ttd_options(options->run);
         if (const int* exit_code = std::get_if<int>(&outcome))
             return *exit_code;
