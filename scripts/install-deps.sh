@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins qt6-translations-l10n
   libqcustomplot-dev libqcustomplot2.1-qt6
-  libzip-dev zlib1g-dev libisal-dev libfast-float-dev libexpat1-dev libxlsxwriter-dev libicu-dev libfmt-dev libssl-dev
+  libzip-dev zlib1g-dev libisal-dev libfast-float-dev libexpat1-dev libminizip-dev libxlsxwriter-dev libicu-dev libfmt-dev libssl-dev
   libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format

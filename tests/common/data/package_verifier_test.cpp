@@ -3,14 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "common/data/error.h"
-#include "common/data/workbook_writer.h"
-#include "table_literal.h"
 #include "xlsx_package.h"
 
 namespace rwd {
@@ -59,91 +58,82 @@ void damage_crc(const fs::path& file, const std::string& name) {
     write_bytes(file, bytes);
 }
 
-// A worksheet whose start tags straddle each 256 KiB read of the verifier by
-// one to four bytes.
-std::string sheet_with_tags_across_reads() {
-    std::string xml = "<worksheet><sheetData>";
-    for (std::size_t read = 1; read <= 4; ++read) {
-        const std::size_t boundary = read * 256 * 1024;
-        xml.append(boundary - read - xml.size(), ' ');
-        xml += read % 2 == 1 ? "<row r=\"1\">" : "<c r=\"A1\"/>";
+std::vector<WrittenPart> written(const test::Parts& parts) {
+    std::vector<WrittenPart> out;
+    for (const auto& [name, text] : parts) {
+        out.push_back({name, text.size(),
+                       static_cast<std::uint32_t>(crc32(
+                           0, reinterpret_cast<const Bytef*>(text.data()),
+                           static_cast<uInt>(text.size())))});
     }
-    return xml + "</row></sheetData></worksheet>\n";
+    return out;
 }
 
-TEST(PackageVerifier, RefusesWhatWasNotWrittenWhole) {
+TEST(PackageVerifier, RefusesWhatIsNotWhatWasWritten) {
     TempDir dir;
-    const fs::path written = dir.file("written.xlsx");
-    // Header plus two rows, the second with one empty cell: 3 rows, 5 cells.
-    write_workbook(written.string(),
-                   table_of({Cell("a"), Cell("b")}, {{Cell(1), Cell("x")}, {Cell(2), Cell()}}));
-    const std::string whole = file_bytes(written);
+    const test::Parts parts = {{"[Content_Types].xml", "<Types/>"},
+                               {"xl/styles.xml", "<styleSheet/>"},
+                               {kSheet, "<worksheet><sheetData/></worksheet>"}};
+    const fs::path whole_file = dir.file("whole.xlsx");
+    test::write_zip(whole_file, parts);
+    const std::string whole = file_bytes(whole_file);
+    const std::vector<WrittenPart> expected = written(parts);
     const fs::path file = dir.file("case.xlsx");
+
+    std::vector<WrittenPart> other_sheet = expected;
+    other_sheet[2].crc ^= 1;
+    std::vector<WrittenPart> longer_sheet = expected;
+    longer_sheet[2].size += 1;
+    std::vector<WrittenPart> one_more = expected;
+    one_more.push_back({"xl/worksheets/sheet2.xml", 0, 0});
+    const std::vector<WrittenPart> one_less(expected.begin(), expected.end() - 1);
 
     const struct {
         std::string name;
         std::function<void()> make;
-        std::map<std::string, WrittenSheet> sheets;
+        std::vector<WrittenPart> parts;
         std::string reason;  // "" when the file is whole
     } cases[] = {
-        {"whole", [&] { write_bytes(file, whole); }, {{kSheet, {3, 5}}}, ""},
-        {"no sheet named", [&] { write_bytes(file, whole); }, {}, ""},
+        {"whole", [&] { write_bytes(file, whole); }, expected, ""},
         {"cut short",
          [&] { write_bytes(file, whole.substr(0, whole.size() / 2)); },
-         {{kSheet, {3, 5}}},
-         "non è un archivio zip completo"},
+         expected,
+         "archivio zip danneggiato o troncato"},
         {"cut by one byte",
          [&] { write_bytes(file, whole.substr(0, whole.size() - 1)); },
-         {{kSheet, {3, 5}}},
-         "non è un archivio zip completo"},
-        {"empty file", [&] { write_bytes(file, ""); }, {{kSheet, {3, 5}}}, "archivio zip"},
+         expected,
+         "archivio zip danneggiato o troncato"},
+        {"empty file", [&] { write_bytes(file, ""); }, expected, "archivio zip"},
         {"sheet CRC",
          [&] {
              write_bytes(file, whole);
              damage_crc(file, kSheet);
          },
-         {{kSheet, {3, 5}}},
-         "CRC"},
+         expected,
+         "danneggiato o troncato"},
         {"styles CRC",
          [&] {
              write_bytes(file, whole);
              damage_crc(file, "xl/styles.xml");
          },
-         {},
-         "CRC"},
-        {"a row missing",
-         [&] { write_bytes(file, whole); },
-         {{kSheet, {4, 5}}},
-         "ha 3 righe invece di 4"},
-        {"a cell missing",
-         [&] { write_bytes(file, whole); },
-         {{kSheet, {3, 6}}},
-         "ha 5 celle invece di 6"},
-        {"part missing",
-         [&] { write_bytes(file, whole); },
-         {{kSheet, {3, 5}}, {"xl/worksheets/sheet2.xml", {1, 1}}},
+         expected,
+         "danneggiato o troncato"},
+        {"other bytes", [&] { write_bytes(file, whole); }, other_sheet,
+         "la parte \"xl/worksheets/sheet1.xml\" non è quella scritta"},
+        {"other size", [&] { write_bytes(file, whole); }, longer_sheet, "byte invece di"},
+        {"part missing", [&] { write_bytes(file, whole); }, one_more,
          "manca la parte \"xl/worksheets/sheet2.xml\""},
-        {"sheet cut before its end",
-         [&] {
-             test::write_zip(file, {{kSheet, "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"/>"}});
-         },
-         {{kSheet, {1, 1}}},
-         "troncata"},
-        {"tags across reads",
-         [&] {
-             test::write_zip(file, {{kSheet, sheet_with_tags_across_reads()}});
-         },
-         {{kSheet, {2, 2}}},
-         ""},
+        {"part not written", [&] { write_bytes(file, whole); }, one_less,
+         "parti non scritte o ripetute"},
     };
     for (const auto& c : cases) {
         c.make();
         if (c.reason.empty()) {
-            EXPECT_NO_THROW(verify_xlsx_package(file.string(), c.sheets)) << c.name;
+            EXPECT_NO_THROW(verify_xlsx_package(file.string(), c.parts)) << c.name;
             continue;
         }
         try {
-            verify_xlsx_package(file.string(), c.sheets);
+            verify_xlsx_package(file.string(), c.parts);
             ADD_FAILURE() << c.name << ": no failure";
         } catch (const WorkbookError& e) {
             EXPECT_THAT(e.what(), HasSubstr("il file scritto risulta danneggiato")) << c.name;

@@ -113,7 +113,7 @@ TEST(WorkbookReplace, AFailedWriteKeepsTheExistingFileAndReportsIt) {
     TempDir dir;
     const fs::path file = dir.file("keep.xlsx");
     write_workbook(file.string(), dispensings);
-    const auto sheet_size = static_cast<rlim_t>(part_size(file, "xl/worksheets/sheet1.xml"));
+    const auto dispensings_size = static_cast<rlim_t>(fs::file_size(file));
     write_workbook(file.string(), many_sheets);
     const auto workbook_size = static_cast<rlim_t>(fs::file_size(file));
     const auto largest_part = static_cast<rlim_t>(part_size(file, "xl/worksheets/sheet1.xml"));
@@ -127,9 +127,9 @@ TEST(WorkbookReplace, AFailedWriteKeepsTheExistingFileAndReportsIt) {
         rlim_t limit;
         std::string reason;
     } cases[] = {
-        {"rows cut", dispensings, 20 * 1024, "errore di scrittura nei file temporanei"},
-        // The rows fit, the worksheet part that wraps them does not.
-        {"worksheet cut", dispensings, sheet_size - 32, "è troncata"},
+        {"rows cut", dispensings, 20 * 1024, "il disco potrebbe essere pieno"},
+        // The rows fit, the directory at the end of the archive does not.
+        {"directory cut", dispensings, dispensings_size - 64, "il disco potrebbe essere pieno"},
         // Every part fits, the workbook that holds them all does not. Its size
         // varies by a few bytes with the time written in it.
         {"workbook cut early", many_sheets, (largest_part + workbook_size) / 2,

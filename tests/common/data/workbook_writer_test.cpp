@@ -72,13 +72,13 @@ TEST(WorkbookWriter, ReadsBackEveryKindAndHeading) {
 }
 
 TEST(WorkbookWriter, NumbersAsWorkbooksStoreThem) {
-    // libxlsxwriter stores numbers as 16-digit decimal texts, which carry no
-    // kind: whole reals read back as integers, a 17th digit is rounded away.
+    // Numbers are stored as 16-digit decimal texts, which carry no kind: whole
+    // reals read back as integers, a 17th digit is rounded away.
     const struct {
         Cell written;
         std::string read;
     } cases[] = {
-        {Cell(""), "-"},  // libxlsxwriter leaves an empty string's cell empty
+        {Cell(""), "-"},  // an empty string's cell is left empty
         {Cell(100.0), "i:100"},
         {Cell(-0.0), "i:0"},
         {Cell(0.1 + 0.2), "r:0.3"},
@@ -102,9 +102,8 @@ TEST(WorkbookWriter, TextsAreStringsNeverFormulas) {
     TempDir dir;
     const fs::path file = dir.file("texts.xlsx");
     write_workbook(file.string(), table_of({Cell("f")}, {{Cell("=1+1")}, {Cell("+A1")}}));
-    const std::string sheet = part_of(file, "xl/worksheets/sheet1.xml");
-    EXPECT_EQ(sheet.find("<f>"), std::string::npos);
-    EXPECT_THAT(sheet, HasSubstr("=1+1"));
+    EXPECT_EQ(part_of(file, "xl/worksheets/sheet1.xml").find("<f>"), std::string::npos);
+    EXPECT_THAT(part_of(file, "xl/sharedStrings.xml"), HasSubstr("<t>=1+1</t>"));
 }
 
 TEST(WorkbookWriter, DateColumnsShowTheTimeOnlyWhenOneHasIt) {
@@ -303,7 +302,7 @@ std::size_t open_files() {
 }
 
 TEST(WorkbookWriter, AFailedSaveReleasesItsFiles) {
-    // The failure comes after rows were streamed to libxlsxwriter's own files.
+    // The failure is met in the second sheet, after the first was planned.
     const Table late_failure = table_of(
         {Cell("x")}, {{Cell(1)}, {Cell(2)}, {Cell(std::numeric_limits<double>::infinity())}});
     TempDir dir;
