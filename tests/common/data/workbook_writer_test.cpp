@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +164,58 @@ TEST(WorkbookWriter, StylesFillAndBoldChosenCellsWithOneFormatEach) {
     // Default, bold heading, yellow text, yellow date, black: one format each.
     EXPECT_EQ(cell_formats(part_of(file, "xl/styles.xml")).size(), 5u);
     EXPECT_TRUE(read_workbook(file.string()).cell(2, 1).is_missing());
+}
+
+// Large sheets are made in pieces on several threads: rows, styles and
+// shared texts must come out whole and in order across the pieces.
+TEST(WorkbookWriter, ALargeSheetReadsBackInOrderAcrossItsPieces) {
+    constexpr std::size_t kRows = 70'000;  // several pieces of rows
+    // Written, and as it reads back: an empty text is an empty cell.
+    Table table;
+    Table expected;
+    std::vector<Column> written(3, table.new_column());
+    std::vector<Column> read(3, expected.new_column());
+    for (std::size_t r = 0; r < kRows; ++r) {
+        if (r % 1000 == 999) {
+            written[0].push_text("");
+            read[0].push_missing();
+        } else {
+            const std::string code = fmt::format("P{:05}", r / 7);
+            written[0].push_text(code);
+            read[0].push_text(code);
+        }
+        for (Column* column : {&written[1], &read[1]}) {
+            if (r % 3 == 0)
+                column->push_real(static_cast<double>(r) + 0.25);
+            else
+                column->push_integer(static_cast<std::int64_t>(r));
+        }
+        for (Column* column : {&written[2], &read[2]})
+            column->push_datetime(*at(2020, 1, 1).plus_days(static_cast<double>(r % 1500)));
+    }
+    const char* names[] = {"code", "n", "dos"};
+    for (std::size_t c = 0; c < 3; ++c) {
+        table.add_column(Cell(names[c]), std::move(written[c]));
+        expected.add_column(Cell(names[c]), std::move(read[c]));
+    }
+    SheetToWrite sheet{"Dati", table};
+    const std::size_t styled_rows[] = {0, 21'844, 21'845, 43'690, kRows - 1};
+    for (const std::size_t r : styled_rows)
+        sheet.styles[{r, 2}] = CellStyle{0xFFFF00, true};
+    TempDir dir;
+    const fs::path file = dir.file("large.xlsx");
+    write_workbook(file.string(), {sheet});
+
+    EXPECT_EQ(describe(read_workbook(file.string())), describe(expected));
+    const auto formats = formats_by_cell(file);
+    for (const std::size_t r : styled_rows) {
+        const std::string ref = "C" + std::to_string(r + 2);
+        EXPECT_EQ(formats.at(ref).fill_rgb, "FFFFFF00") << ref;
+        EXPECT_EQ(formats.at(ref).number_format, "yyyy-mm-dd") << ref;
+    }
+    EXPECT_EQ(formats.at("C3").fill_rgb, "");
+    EXPECT_THAT(part_of(file, "xl/sharedStrings.xml"),
+                HasSubstr(fmt::format("uniqueCount=\"{}\"", (kRows - 1) / 7 + 1)));
 }
 
 TEST(WorkbookWriter, WritesSheetsInOrderAndReplacesAnExistingFile) {
