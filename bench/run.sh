@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# `make bench`: the Google Benchmark suite, then the peak memory of one read of
-# the million-row sample, measured in a process of its own.
+# `make bench`: the Google Benchmark suite, then the peak memory of one read and
+# one save of the million-row sample, and the whole-process time of writing it,
+# each measured in a process of its own.
 # Usage: bench/run.sh [BUILD_DIR] [benchmark options...]
 set -euo pipefail
 build=${1:-build}
@@ -25,3 +26,21 @@ probe=$("$build/bench/rwd_read_probe" "$sample")
 echo "$probe"
 peak_kb=$(sed -E 's/.*"peak_kb": ([0-9]+).*/\1/' <<<"$probe")
 echo "peak resident memory: $((peak_kb / 1024)) MB"
+
+echo
+echo "One save of the table of $sample (targets: at least 4.5 M cells/s, at most 200 MB):"
+probe=$("$build/bench/rwd_write_probe" "$sample" "$build/bench-data/written_probe.xlsx")
+rm -f "$build/bench-data/written_probe.xlsx"
+echo "$probe"
+field() { sed -E "s/.*\"$1\": ([0-9.e+-]+).*/\1/" <<<"$probe"; }
+awk -v r="$(field rows)" -v c="$(field columns)" -v s="$(field seconds)" -v k="$(field peak_kb)" \
+  'BEGIN { printf "written: %.2f M cells/s; peak resident memory: %d MB\n", r * c / s / 1e6, k / 1024 }'
+
+echo
+echo "Whole process: rwd sample --patients 50000 (target: at most 2.0 s):"
+out="$build/bench-data/sample_timed.xlsx"
+start=$(date +%s.%N)
+"$build/src/cli/rwd" sample --patients 50000 --seed 1 --out "$out" >/dev/null
+end=$(date +%s.%N)
+rm -f "$out"
+awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f s\n", b - a }'

@@ -1,14 +1,17 @@
-// Reading and writing the million-row sample workbook.
+// Reading and writing the million-row sample workbook: cells per second of each.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 
 #include "bench_data.h"
 #include "common/data/package_verifier.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
+#include "common/data/xlsx/deflate_piece.h"
+#include "common/data/xlsx/zip_archive.h"
 
 namespace rwd {
 namespace {
@@ -52,21 +55,28 @@ void BM_WriteWorkbook(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteWorkbook)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
+// The parts of a written workbook as its writer reports them.
+std::vector<WrittenPart> parts_of(const std::string& file) {
+    const xlsx::ZipArchive archive = xlsx::ZipArchive::open_file(file);
+    std::vector<WrittenPart> parts;
+    for (const std::string& name : archive.entry_names()) {
+        WrittenPart part{name};
+        archive.read(name, std::numeric_limits<std::uint64_t>::max(), [&](std::string_view bytes) {
+            part.size += bytes.size();
+            part.crc = xlsx::crc32_of(part.crc, bytes);
+        });
+        parts.push_back(part);
+    }
+    return parts;
+}
+
 // The read-back check of every save, alone: its share of BM_WriteWorkbook.
 void BM_VerifyWrittenWorkbook(benchmark::State& state) {
     const Table& table = sample_table();
     const std::string& file = sample_workbook();
-    // Written cells: the headings and every value that is not missing or empty.
-    WrittenSheet written{table.row_count() + 1, table.column_count()};
-    for (std::size_t c = 0; c < table.column_count(); ++c) {
-        for (std::size_t r = 0; r < table.row_count(); ++r) {
-            const CellView cell = table.column(c).view(r);
-            written.cells +=
-                cell.kind != Kind::Missing && !(cell.kind == Kind::Text && cell.text.empty());
-        }
-    }
+    const std::vector<WrittenPart> parts = parts_of(file);
     for (auto _ : state)
-        verify_xlsx_package(file, {{"xl/worksheets/sheet1.xml", written}});
+        verify_xlsx_package(file, parts);
     state.counters["cells/s"] =
         benchmark::Counter(cells_of(table), benchmark::Counter::kIsIterationInvariantRate);
 }
