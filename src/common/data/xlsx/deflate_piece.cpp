@@ -8,10 +8,10 @@
 namespace rwd::xlsx {
 namespace {
 
-// Level 1 compresses a worksheet about ten times faster than zlib's default
-// for a file a fifth larger.
-constexpr int kLevel = 1;
-constexpr std::size_t kLevelBufferBytes = ISAL_DEF_LVL1_DEFAULT;
+// ISA-L's level 2 deflates a worksheet about ten times faster than zlib's
+// default level, for a file about a fifth larger; level 1 is no faster here.
+constexpr int kLevel = 3;
+constexpr std::size_t kLevelBufferBytes = ISAL_DEF_LVL3_DEFAULT;
 
 }  // namespace
 
