@@ -4,14 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <limits>
 
 #include "bench_data.h"
 #include "common/data/package_verifier.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
-#include "common/data/xlsx/deflate_piece.h"
-#include "common/data/xlsx/zip_archive.h"
 
 namespace rwd {
 namespace {
@@ -55,26 +52,11 @@ void BM_WriteWorkbook(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteWorkbook)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
-// The parts of a written workbook as its writer reports them.
-std::vector<WrittenPart> parts_of(const std::string& file) {
-    const xlsx::ZipArchive archive = xlsx::ZipArchive::open_file(file);
-    std::vector<WrittenPart> parts;
-    for (const std::string& name : archive.entry_names()) {
-        WrittenPart part{name};
-        archive.read(name, std::numeric_limits<std::uint64_t>::max(), [&](std::string_view bytes) {
-            part.size += bytes.size();
-            part.crc = xlsx::crc32_of(part.crc, bytes);
-        });
-        parts.push_back(part);
-    }
-    return parts;
-}
-
 // The read-back check of every save, alone: its share of BM_WriteWorkbook.
 void BM_VerifyWrittenWorkbook(benchmark::State& state) {
     const Table& table = sample_table();
     const std::string& file = sample_workbook();
-    const std::vector<WrittenPart> parts = parts_of(file);
+    const std::vector<WrittenPart> parts = stored_parts(file);
     for (auto _ : state)
         verify_xlsx_package(file, parts);
     state.counters["cells/s"] =

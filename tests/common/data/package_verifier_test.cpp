@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "common/data/error.h"
@@ -58,15 +59,15 @@ void damage_crc(const fs::path& file, const std::string& name) {
     write_bytes(file, bytes);
 }
 
-std::vector<WrittenPart> written(const test::Parts& parts) {
-    std::vector<WrittenPart> out;
-    for (const auto& [name, text] : parts) {
-        out.push_back({name, text.size(),
-                       static_cast<std::uint32_t>(crc32(
-                           0, reinterpret_cast<const Bytef*>(text.data()),
-                           static_cast<uInt>(text.size())))});
-    }
-    return out;
+// The first deflated byte of a part changed, its headers left alone.
+void damage_data(const fs::path& file, const std::string& name) {
+    std::string bytes = file_bytes(file);
+    const std::size_t at = bytes.find(name);  // in the part's local header, first
+    const std::size_t header = at - 30;
+    const std::size_t extra = static_cast<unsigned char>(bytes[header + 28]) +
+                              256 * static_cast<unsigned char>(bytes[header + 29]);
+    bytes[at + name.size() + extra] ^= 0x01;
+    write_bytes(file, bytes);
 }
 
 TEST(PackageVerifier, RefusesWhatIsNotWhatWasWritten) {
@@ -77,13 +78,26 @@ TEST(PackageVerifier, RefusesWhatIsNotWhatWasWritten) {
     const fs::path whole_file = dir.file("whole.xlsx");
     test::write_zip(whole_file, parts);
     const std::string whole = file_bytes(whole_file);
-    const std::vector<WrittenPart> expected = written(parts);
+    const std::vector<WrittenPart> expected = stored_parts(whole_file.string());
+    ASSERT_EQ(expected.size(), parts.size());
+    for (const WrittenPart& part : expected) {
+        const std::string& text = parts.at(part.name);
+        EXPECT_EQ(part.size, text.size()) << part.name;
+        EXPECT_EQ(part.crc, crc32(0, reinterpret_cast<const Bytef*>(text.data()),
+                                  static_cast<uInt>(text.size())))
+            << part.name;
+    }
     const fs::path file = dir.file("case.xlsx");
 
-    std::vector<WrittenPart> other_sheet = expected;
-    other_sheet[2].crc ^= 1;
-    std::vector<WrittenPart> longer_sheet = expected;
-    longer_sheet[2].size += 1;
+    // The parts as written, but for a change to the worksheet's record.
+    const auto sheet_changed = [&](const std::function<void(WrittenPart&)>& change) {
+        std::vector<WrittenPart> changed = expected;
+        for (WrittenPart& part : changed) {
+            if (part.name == kSheet)
+                change(part);
+        }
+        return changed;
+    };
     std::vector<WrittenPart> one_more = expected;
     one_more.push_back({"xl/worksheets/sheet2.xml", 0, 0});
     const std::vector<WrittenPart> one_less(expected.begin(), expected.end() - 1);
@@ -95,32 +109,38 @@ TEST(PackageVerifier, RefusesWhatIsNotWhatWasWritten) {
         std::string reason;  // "" when the file is whole
     } cases[] = {
         {"whole", [&] { write_bytes(file, whole); }, expected, ""},
-        {"cut short",
-         [&] { write_bytes(file, whole.substr(0, whole.size() / 2)); },
-         expected,
-         "archivio zip danneggiato o troncato"},
-        {"cut by one byte",
-         [&] { write_bytes(file, whole.substr(0, whole.size() - 1)); },
-         expected,
-         "archivio zip danneggiato o troncato"},
-        {"empty file", [&] { write_bytes(file, ""); }, expected, "archivio zip"},
+        {"cut short", [&] { write_bytes(file, whole.substr(0, whole.size() / 2)); }, expected,
+         "non è un archivio zip completo"},
+        {"cut by one byte", [&] { write_bytes(file, whole.substr(0, whole.size() - 1)); }, expected,
+         "non è un archivio zip completo"},
+        {"empty file", [&] { write_bytes(file, ""); }, expected, "non è un archivio zip completo"},
         {"sheet CRC",
          [&] {
              write_bytes(file, whole);
              damage_crc(file, kSheet);
          },
-         expected,
-         "danneggiato o troncato"},
+         expected, "non è registrata con la dimensione e il CRC-32"},
         {"styles CRC",
          [&] {
              write_bytes(file, whole);
              damage_crc(file, "xl/styles.xml");
          },
-         expected,
-         "danneggiato o troncato"},
-        {"other bytes", [&] { write_bytes(file, whole); }, other_sheet,
+         // Stored, not deflated: libzip checks its CRC-32 as it reads it.
+         expected, "la parte \"xl/styles.xml\""},
+        {"other text", [&] { write_bytes(file, whole); },
+         sheet_changed([](WrittenPart& p) { p.crc ^= 1; }),
+         "la parte \"xl/worksheets/sheet1.xml\" non è registrata con la dimensione e il CRC-32"},
+        {"longer text", [&] { write_bytes(file, whole); },
+         sheet_changed([](WrittenPart& p) { p.size += 1; }), "non è registrata con la dimensione"},
+        {"other deflated bytes", [&] { write_bytes(file, whole); },
+         sheet_changed([](WrittenPart& p) { p.packed_crc ^= 1; }),
          "la parte \"xl/worksheets/sheet1.xml\" non è quella scritta"},
-        {"other size", [&] { write_bytes(file, whole); }, longer_sheet, "byte invece di"},
+        {"a deflated byte changed",
+         [&] {
+             write_bytes(file, whole);
+             damage_data(file, kSheet);
+         },
+         expected, "la parte \"xl/worksheets/sheet1.xml\" non è quella scritta"},
         {"part missing", [&] { write_bytes(file, whole); }, one_more,
          "manca la parte \"xl/worksheets/sheet2.xml\""},
         {"part not written", [&] { write_bytes(file, whole); }, one_less,

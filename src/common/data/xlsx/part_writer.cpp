@@ -134,6 +134,8 @@ WrittenPart write_part(ZipWriter& zip, const std::string& name, std::size_t piec
     const auto write = [&](const std::string& text, const std::string& packed) {
         part.crc = crc32_of(part.crc, text);
         part.size += text.size();
+        part.packed_crc = crc32_of(part.packed_crc, packed);
+        part.packed_size += packed.size();
         zip.write_deflated(packed);
     };
     if (pieces <= 1) {

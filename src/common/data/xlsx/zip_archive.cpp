@@ -96,16 +96,6 @@ std::uint32_t copy_stored(zip_file_t* file, GuardedOutput& output) {
     return crc;
 }
 
-RegularFile open_regular(const std::string& path) {
-    try {
-        return RegularFile::open(path);
-    } catch (const NotRegularFile& e) {
-        throw PartError(path + " è " + e.what() + ", non un file");
-    } catch (const std::system_error&) {
-        throw PartError("impossibile aprire il file");
-    }
-}
-
 // Inflates a raw deflate stream, as zip entries hold it, with ISA-L, which
 // keeps the CRC-32 of the bytes it inflates; returns it.
 std::uint32_t inflate_deflated(zip_file_t* file, std::size_t output_bytes, GuardedOutput& output) {
@@ -141,20 +131,18 @@ std::uint32_t inflate_deflated(zip_file_t* file, std::size_t output_bytes, Guard
 }  // namespace
 
 ZipArchive ZipArchive::open_file(const std::string& path) {
-    return open_file(open_regular(path));
+    try {
+        return open_file(RegularFile::open(path));
+    } catch (const NotRegularFile& e) {
+        throw PartError(path + " è " + e.what() + ", non un file");
+    } catch (const std::system_error&) {
+        throw PartError("impossibile aprire il file");
+    }
 }
 
 ZipArchive ZipArchive::open_file(RegularFile file) {
-    return open_descriptor(std::move(file), ZIP_RDONLY);
-}
-
-ZipArchive ZipArchive::open_checked(const std::string& path) {
-    return open_descriptor(open_regular(path), ZIP_RDONLY | ZIP_CHECKCONS);
-}
-
-ZipArchive ZipArchive::open_descriptor(RegularFile file, int flags) {
     int code = 0;
-    zip_t* archive = zip_fdopen(file.descriptor(), flags, &code);
+    zip_t* archive = zip_fdopen(file.descriptor(), ZIP_RDONLY, &code);
     if (archive == nullptr) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
@@ -204,18 +192,6 @@ std::optional<std::string> ZipArchive::find(std::string_view name) const {
     if (stored == nullptr)
         return std::nullopt;
     return std::string(stored);
-}
-
-std::vector<std::string> ZipArchive::entry_names() const {
-    const zip_int64_t count = zip_get_num_entries(archive_, 0);
-    std::vector<std::string> names;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0);
-        if (name == nullptr)
-            damaged();
-        names.emplace_back(name);
-    }
-    return names;
 }
 
 std::uint64_t ZipArchive::declared_size(const std::string& name) const {

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "common/data/xlsx/regular_file.h"
 
@@ -21,9 +20,6 @@ class ZipArchive {
     // Opens a regular file (pipes, devices and folders are refused, never waited on).
     static ZipArchive open_file(const std::string& path);
     static ZipArchive open_file(RegularFile file);
-    // Opens an archive just written, also checking that every entry's local
-    // header agrees with the central directory.
-    static ZipArchive open_checked(const std::string& path);
     // Opens an archive held in memory; `bytes` must outlive the archive.
     static ZipArchive open_memory(std::string_view bytes);
 
@@ -34,9 +30,6 @@ class ZipArchive {
     // The stored name of an entry, matched ignoring letter case as package
     // part names are; no value when there is none.
     std::optional<std::string> find(std::string_view name) const;
-
-    // Every entry's stored name, in archive order.
-    std::vector<std::string> entry_names() const;
 
     // The inflated size the archive declares for entry `name`: a hint, not to be trusted.
     std::uint64_t declared_size(const std::string& name) const;
@@ -50,7 +43,6 @@ class ZipArchive {
               const std::function<void(std::string_view)>& consume) const;
 
   private:
-    static ZipArchive open_descriptor(RegularFile file, int flags);
     explicit ZipArchive(zip* archive) : archive_(archive) {}
     zip* archive_;
 };
