@@ -8,8 +8,9 @@
 namespace rwd::xlsx {
 namespace {
 
-// ISA-L's level 2 deflates a worksheet about ten times faster than zlib's
-// default level, for a file about a fifth larger; level 1 is no faster here.
+// ISA-L's level 3 deflates a worksheet several times faster than zlib's
+// default level, for a file about a seventh larger; levels 1 and 2 are faster
+// still, but their files are a quarter larger.
 constexpr int kLevel = 3;
 constexpr std::size_t kLevelBufferBytes = ISAL_DEF_LVL3_DEFAULT;
 
