@@ -42,10 +42,15 @@ KaplanMeierWindow::KaplanMeierWindow(QWidget* owner, Table df_calc, TtdRunSource
     auto* layout = new QVBoxLayout(this);
 
     counts_label = add_heading(layout, qt_text(km_counts_line(km_)), 12);
-    if (const auto note = km_none_censored_note(km_)) {
-        counts_label->setText(counts_label->text() + QLatin1Char('\n') + qt_text(*note));
-        counts_label->setWordWrap(true);
-    }
+    note_label = new QLabel;
+    set_role(note_label, ColorRole::Warning);
+    note_label->setWordWrap(true);
+    note_label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(note_label);
+    if (const auto note = km_none_censored_note(km_))
+        note_label->setText(qt_text(*note));
+    else
+        note_label->hide();
     median_label = add_heading(layout, qt_text(km_median_line(km_.median)), 12);
     set_role(median_label, ColorRole::Info);
 

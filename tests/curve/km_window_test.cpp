@@ -111,6 +111,7 @@ TEST_F(KmWindowTest, ShowsTheCountsTheMedianAndTheSweep) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kaplan–Meier (gap=10)"));
     EXPECT_EQ(window->counts_label->text(),
               QStringLiteral("Pazienti: 2 · Eventi: 1 · Censurati: 1 · Esclusi (senza date): 1"));
+    EXPECT_TRUE(window->note_label->isHidden()) << "B is censored";
     EXPECT_EQ(window->median_label->text(),
               QStringLiteral("Mediana TTD: 2.9 mesi (IC 95%: 2.9–n.r.)"));
 
@@ -142,8 +143,10 @@ TEST_F(KmWindowTest, SaysSoWhenTheCloseLeavesNobodyCensored) {
     KaplanMeierWindow* window = press_km();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->counts_label->text(),
-              QStringLiteral("Pazienti: 2 · Eventi: 2 · Censurati: 0 · Esclusi (senza date): 1\n"
-                             "Nessun paziente censurato: la data di chiusura cade dopo l'ultima "
+              QStringLiteral("Pazienti: 2 · Eventi: 2 · Censurati: 0 · Esclusi (senza date): 1"));
+    EXPECT_FALSE(window->note_label->isHidden());
+    EXPECT_EQ(window->note_label->text(),
+              QStringLiteral("Nessun paziente censurato: la data di chiusura cade dopo l'ultima "
                              "dispensazione più il gap di ogni paziente, quindi tutti risultano "
                              "interrotti."));
 }

@@ -44,7 +44,6 @@ constexpr const char* kBackground = "#2b3e50";
 constexpr const char* kForeground = "#ffffff";
 constexpr const char* kInputBackground = "#32465a";
 constexpr const char* kInputForeground = "#ebebeb";
-// Buttons and drop-down lists.
 constexpr const char* kButton = "#4e5d6c";
 constexpr const char* kPlaceholder = "#abb6c2";
 
@@ -120,9 +119,6 @@ QString role_rules(const RoleColor& rc) {
     const QString hover = lighter(rc.hex, 115);
     QString css;
     css += QStringLiteral("*%1 { color: %2; }\n").arg(sel, text);
-    // A drop-down list keeps Fusion's grey button face: its text must read on that.
-    css += QStringLiteral("QComboBox%1 { color: %2; }\n")
-               .arg(sel, readable_on(rc.text_hex, {kButton}));
     css += QStringLiteral("QLabel%1[rwdInverse=\"true\"] { background-color: %2; color: %3; }\n")
                .arg(sel, fill, on);
     css += QStringLiteral(
@@ -170,8 +166,13 @@ QString style_sheet() {
             " left: 8px; padding: 0 4px; }\n"
             // Entries and text areas with the theme's rounded border.
             "QLineEdit, QPlainTextEdit, QTextEdit { border: 1px solid %5; border-radius: 4px;"
-            " padding: 2px; }\n")
-            .arg(kButton, kForeground, lighter(kButton, 125), kDisabledText, kSelection);
+            " padding: 2px; }\n"
+            // A drop-down list is an entry too: Fusion's light grey face would leave no
+            // colour of text readable on it.
+            "QComboBox { background-color: %6; border: 1px solid %5; border-radius: 4px;"
+            " padding: 2px 6px; }\n")
+            .arg(kButton, kForeground, lighter(kButton, 125), kDisabledText, kSelection,
+                 kInputBackground);
     for (const RoleColor& rc : kRoles)
         css += role_rules(rc);
     css += QStringLiteral(
@@ -197,8 +198,7 @@ QPalette dark_palette() {
     p.setColor(QPalette::Base, QColor(kInputBackground));
     p.setColor(QPalette::AlternateBase, QColor(kBackground));
     p.setColor(QPalette::Text, QColor(kInputForeground));
-    p.setColor(QPalette::PlaceholderText,
-               QColor(readable_on(kPlaceholder, {kInputBackground, kButton})));
+    p.setColor(QPalette::PlaceholderText, QColor(readable_on(kPlaceholder, {kInputBackground})));
     p.setColor(QPalette::Button, QColor(kButton));
     p.setColor(QPalette::ButtonText, QColor(kForeground));
     p.setColor(QPalette::BrightText, QColor("#ffc107"));

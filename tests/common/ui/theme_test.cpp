@@ -15,6 +15,7 @@
 #include <QStyleOption>
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace rwd {
 namespace {
@@ -114,6 +115,50 @@ constexpr ColorRole kAllRoles[] = {ColorRole::Primary, ColorRole::Secondary, Col
                                    ColorRole::Info,    ColorRole::Warning,   ColorRole::Danger,
                                    ColorRole::Light};
 
+// The contrast, as drawn, between the most frequent colour of `area` of the widget (its
+// background; the whole widget for an empty area) and the colour farthest from it there
+// (the text or the tick at full coverage).
+double drawn_contrast(QWidget& widget, QRect area) {
+    widget.ensurePolished();
+    widget.resize(widget.sizeHint());
+    const QImage image = widget.grab().toImage();
+    const QRect rect = (area.isNull() ? image.rect() : area) & image.rect();
+    std::map<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    if (counts.empty())
+        return 0;
+    const QColor background(
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first);
+    double best = 1;
+    for (const auto& [rgb, count] : counts)
+        best = std::max(best, contrast_ratio(QColor(rgb), background));
+    return best;
+}
+
+// The drawn contrast inside the indicator of a checked box or button.
+template <typename Box>
+double indicator_contrast(Box& box, QStyle::SubElement indicator) {
+    box.setChecked(true);
+    box.ensurePolished();
+    box.resize(box.sizeHint());
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    return drawn_contrast(box, box.style()->subElementRect(indicator, &option, &box));
+}
+
+// A drop-down list of the role showing a chosen column, as the aggregator's sum.
+std::unique_ptr<QComboBox> list_showing(ColorRole role) {
+    auto list = std::make_unique<QComboBox>();
+    list->addItem(QStringLiteral("mg_del"));
+    set_role(list.get(), role);
+    return list;
+}
+
 TEST(ContrastRatio, FollowsTheWcagFormula) {
     EXPECT_DOUBLE_EQ(contrast_ratio(QColor("#ffffff"), QColor("#000000")), 21.0);
     EXPECT_DOUBLE_EQ(contrast_ratio(QColor("#000000"), QColor("#ffffff")), 21.0);
@@ -134,48 +179,12 @@ TEST_F(ThemeTest, EveryTextReadsOnTheBackgroundItIsShownOn) {
         EXPECT_GE(contrast_ratio(text, palette.color(QPalette::Window)), kReadableContrast) << name;
         EXPECT_GE(contrast_ratio(text, palette.color(QPalette::Base)), kReadableContrast) << name;
 
-        QComboBox list;
-        list.addItem(QStringLiteral("mg_del"));
-        set_role(&list, role);
-        list.ensurePolished();
-        EXPECT_GE(contrast_ratio(list.palette().color(QPalette::ButtonText),
-                                 list.palette().color(QPalette::Button)),
-                  kReadableContrast)
-            << name;
+        EXPECT_GE(drawn_contrast(*list_showing(role), QRect()), kReadableContrast) << name;
     }
-    for (const auto background : {QPalette::Base, QPalette::Button}) {
-        EXPECT_GE(
-            contrast_ratio(palette.color(QPalette::PlaceholderText), palette.color(background)),
-            kReadableContrast);
-    }
-}
-
-// The colour drawn farthest in contrast from the most frequent one (the box's own
-// background) inside the indicator of a checked box or button.
-template <typename Box>
-double indicator_contrast(Box& box, QStyle::SubElement indicator) {
-    box.setChecked(true);
-    box.ensurePolished();
-    box.resize(box.sizeHint());
-    const QImage image = box.grab().toImage();
-    QStyleOptionButton option;
-    option.initFrom(&box);
-    const QRect rect = box.style()->subElementRect(indicator, &option, &box) & image.rect();
-    std::map<QRgb, int> counts;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    }
-    if (counts.empty())
-        return 0;
-    const QColor background(
-        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-            return a.second < b.second;
-        })->first);
-    double best = 1;
-    for (const auto& [rgb, count] : counts)
-        best = std::max(best, contrast_ratio(QColor(rgb), background));
-    return best;
+    // The aggregator's sum list shows a choice no longer among the columns as a placeholder.
+    EXPECT_GE(
+        contrast_ratio(palette.color(QPalette::PlaceholderText), palette.color(QPalette::Base)),
+        kReadableContrast);
 }
 
 TEST_F(ThemeTest, TicksAndDotsStandOutOfTheirBoxes) {
