@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,12 +14,14 @@
 #include "adherence/adherence_texts.h"
 #include "adherence/measures_workbook.h"
 #include "common/data/closing_date.h"
+#include "common/data/error.h"
 #include "common/data/path.h"
 #include "common/data/workbook_reader.h"
 #include "common/ui/chart_area.h"
 #include "common/ui/date_dialog.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
+#include "common/ui/key_shortcuts.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/save_with_dialog.h"
 #include "common/ui/theme.h"
@@ -53,6 +56,7 @@ void AdherenceApp::build_left_panel() {
     QPushButton* load =
         add_button(column, QStringLiteral("📂 Carica Dati Excel"), ColorRole::Primary);
     connect(load, &QPushButton::clicked, this, guarded_slot([this] { load_file(); }));
+    press_on_keys(root, QKeySequence::Open, load);
     QPushButton* compute = add_button(column, QStringLiteral("🧮 Calcola da dispensazioni"),
                                       ColorRole::Primary, ButtonLook::Outline);
     connect(compute, &QPushButton::clicked, this,
@@ -64,6 +68,12 @@ void AdherenceApp::build_left_panel() {
     lbl_file->setFixedWidth(kFileWrapPixels);
     lbl_file->setMargin(4);
     column->addWidget(lbl_file, 0, Qt::AlignHCenter);
+    lbl_hint = new QLabel;
+    set_role(lbl_hint, ColorRole::Warning);
+    lbl_hint->setWordWrap(true);
+    lbl_hint->setFixedWidth(kFileWrapPixels);
+    lbl_hint->hide();
+    column->addWidget(lbl_hint, 0, Qt::AlignHCenter);
 
     add_separator(column);
 
@@ -105,16 +115,31 @@ void AdherenceApp::load_file() {
 }
 
 void AdherenceApp::load_file_from_path(const std::string& path) {
+    bool dispensings = false;
     try {
         const BusyCursor busy;
         df_ = read_workbook(path);
         data_path_ = path;
+        lbl_hint->hide();
         lbl_file->setText(qt_text("File: " + base_name(path)));
-        check_adherence_columns(*df_);
+        try {
+            check_adherence_columns(*df_);
+        } catch (const MissingColumnError&) {
+            dispensings = has_dispensing_columns(*df_);
+            throw;
+        }
         process_data();
     } catch (const std::exception& e) {
         dialogs().error(root, std::string(kAdherenceErrorTitle), adherence_error_text(e.what()));
     }
+    if (dispensings)
+        point_to_measures(base_name(path));
+}
+
+void AdherenceApp::point_to_measures(const std::string& name) {
+    lbl_file->setText(qt_text(kNoMeasuresLabel));
+    lbl_hint->setText(qt_text(dispensings_hint_text(name)));
+    lbl_hint->show();
 }
 
 void AdherenceApp::process_data() {
@@ -171,17 +196,21 @@ void AdherenceApp::compute_from_dispensings() {
         dialogs().ask_integer(root, "Gap (giorni)", "Gap (giorni)", 0, kDefaultEpisodeGap);
     if (!gap)
         return;
-    const std::optional<std::string> closing = DateDialog::ask_closing_date(root);
-    if (!closing)
+    // Left empty, the run closes at the latest dispensing, as the command line does.
+    const ClosingDateAnswer closing = DateDialog::ask_closing_date_or_blank(root);
+    if (!closing.date && !closing.blank)
         return;
     const std::optional<bool> by_drug =
         dialogs().ask_yes_no(root, "Calcola da dispensazioni", "Calcolare per paziente e farmaco?");
     if (!by_drug)
         return;
-    const std::optional<DateTime> close = read_closing_date(*closing);
-    if (!close) {
-        refuse_closing_date(root);
-        return;
+    std::optional<DateTime> close;
+    if (closing.date) {
+        close = read_closing_date(*closing.date);
+        if (!close) {
+            refuse_closing_date(root);
+            return;
+        }
     }
     try {
         const BusyCursor busy;
@@ -197,8 +226,9 @@ void AdherenceApp::compute_from_dispensings() {
         }
         data_path_ = *path;
         measures_path_ = *path;
+        lbl_hint->hide();
         lbl_file->setText(
-            qt_text(measures_file_label(base_name(measures_path_), excluded_rows(computed))));
+            qt_text(measures_file_label(base_name(measures_path_), computed, close.has_value())));
         measures_ = std::move(computed);
     } catch (const std::exception& e) {
         dialogs().error(root, std::string(kAdherenceErrorTitle), measures_error_text(e.what()));

@@ -54,6 +54,8 @@ class AdherenceApp : public QObject, public FileLoadingTool {
     QFrame* left_panel = nullptr;
     QFrame* right_panel = nullptr;
     QLabel* lbl_file = nullptr;
+    // Under the file label: what to do with a workbook of dispensings.
+    QLabel* lbl_hint = nullptr;
     QGroupBox* stats_frame = nullptr;
     QLabel* lbl_stats = nullptr;
     ChartArea* canvas = nullptr;
@@ -63,6 +65,8 @@ class AdherenceApp : public QObject, public FileLoadingTool {
 
   private:
     void build_left_panel();
+    // A workbook of dispensings loaded where measures were expected.
+    void point_to_measures(const std::string& name);
     SaveRequest save_request() const;
     // The box after a save and the focus back, as both exports end.
     void show_saved(const SaveResult& saved);

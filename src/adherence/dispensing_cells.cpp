@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -51,17 +52,27 @@ std::optional<double> read_amount(const Column& values, std::string_view name, s
     return value;
 }
 
+std::vector<const char*> dispensing_columns(bool by_drug) {
+    return by_drug ? std::vector<const char*>{"code", "drug_id", "dos", "mg", "pdd"}
+                   : std::vector<const char*>{"code", "dos", "mg", "pdd"};
+}
+
+bool has_columns(const Table& df, const std::vector<const char*>& names) {
+    return std::all_of(names.begin(), names.end(),
+                       [&df](const char* name) { return df.find(name).has_value(); });
+}
+
 }  // namespace
 
+bool has_dispensing_columns(const Table& df) {
+    return has_columns(df, dispensing_columns(false));
+}
+
 void check_dispensing_columns(const Table& df, bool by_drug) {
-    const std::vector<const char*> needed =
-        by_drug ? std::vector<const char*>{"code", "drug_id", "dos", "mg", "pdd"}
-                : std::vector<const char*>{"code", "dos", "mg", "pdd"};
-    for (const char* name : needed) {
-        if (!df.find(name))
-            throw MissingColumnError(
-                fmt::format("Colonne mancanti. Servono: ['{}']", fmt::join(needed, "', '")));
-    }
+    const std::vector<const char*> needed = dispensing_columns(by_drug);
+    if (!has_columns(df, needed))
+        throw MissingColumnError(
+            fmt::format("Colonne mancanti. Servono: ['{}']", fmt::join(needed, "', '")));
 }
 
 DispensingCells read_dispensing_cells(const Table& df) {

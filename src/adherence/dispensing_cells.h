@@ -12,6 +12,8 @@ namespace rwd {
 // list, unless code, dos, mg and pdd (and drug_id by drug) are columns under
 // exactly these names.
 void check_dispensing_columns(const Table& df, bool by_drug);
+// Whether code, dos, mg and pdd are all there: a workbook of dispensings.
+bool has_dispensing_columns(const Table& df);
 
 // The dos, mg and pdd of every row; nothing where the cell is empty (missing or
 // blank text). Days count from 1970-01-01, the time of day dropped.

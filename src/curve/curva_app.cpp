@@ -1,6 +1,7 @@
 #include "curve/curva_app.h"
 
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "common/ui/date_dialog.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
+#include "common/ui/key_shortcuts.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/theme.h"
 #include "common/ui/tool_layout.h"
@@ -61,6 +63,7 @@ void CurvaApp::build_sidebar() {
     add_heading(column, QStringLiteral("Controlli"), 14);
     QPushButton* load = add_button(column, QStringLiteral("📂 Carica Excel"), ColorRole::Primary);
     connect(load, &QPushButton::clicked, this, guarded_slot([this] { load_file(); }));
+    press_on_keys(root, QKeySequence::Open, load);
 
     lbl_threshold = new QLabel;
     column->addWidget(lbl_threshold, 0, Qt::AlignHCenter);

@@ -28,6 +28,13 @@ std::string km_counts_line(const KaplanMeier& km) {
                        km.events, km.censored, km.excluded);
 }
 
+std::optional<std::string> km_none_censored_note(const KaplanMeier& km) {
+    if (km.n == 0 || km.censored > 0)
+        return std::nullopt;
+    return "Nessun paziente censurato: la data di chiusura cade dopo l'ultima dispensazione più "
+           "il gap di ogni paziente, quindi tutti risultano interrotti.";
+}
+
 std::string km_median_line(const KmMedian& median) {
     return fmt::format("Mediana TTD: {} mesi (IC 95%: {}–{})", months_text(median.months),
                        months_text(median.lower), months_text(median.upper));

@@ -17,6 +17,11 @@ std::string km_title(long long gapTTD);
 // "Pazienti: {n} · Eventi: {events} · Censurati: {censored} · Esclusi (senza date): {excluded}"
 std::string km_counts_line(const KaplanMeier& km);
 
+// Said beside the counts when patients were estimated and none is censored: the closing
+// date lies after every patient's last dispensing plus the gap, so the curve falls to 0
+// by construction. Nothing otherwise.
+std::optional<std::string> km_none_censored_note(const KaplanMeier& km);
+
 // "Mediana TTD: {m} mesi (IC 95%: {lower}–{upper})", one decimal, "n.r." where not reached.
 std::string km_median_line(const KmMedian& median);
 

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "common/ui/chart_area.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
+#include "common/ui/key_shortcuts.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/save_with_dialog.h"
 #include "common/ui/theme.h"
@@ -40,6 +42,15 @@ KaplanMeierWindow::KaplanMeierWindow(QWidget* owner, Table df_calc, TtdRunSource
     auto* layout = new QVBoxLayout(this);
 
     counts_label = add_heading(layout, qt_text(km_counts_line(km_)), 12);
+    note_label = new QLabel;
+    set_role(note_label, ColorRole::Warning);
+    note_label->setWordWrap(true);
+    note_label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(note_label);
+    if (const auto note = km_none_censored_note(km_))
+        note_label->setText(qt_text(*note));
+    else
+        note_label->hide();
     median_label = add_heading(layout, qt_text(km_median_line(km_.median)), 12);
     set_role(median_label, ColorRole::Info);
 
@@ -52,6 +63,8 @@ KaplanMeierWindow::KaplanMeierWindow(QWidget* owner, Table df_calc, TtdRunSource
     export_button = new QPushButton(QStringLiteral("💾 Esporta Kaplan–Meier"));
     style_button(export_button, ColorRole::Info, ButtonLook::Solid);
     connect(export_button, &QPushButton::clicked, this, guarded_slot([this] { export_km(); }));
+    press_on_keys(this, QKeySequence::Save, export_button);
+    close_on_escape(this);
     layout->addWidget(export_button, 0, Qt::AlignHCenter);
 
     const auto gaps = sweep_gaps(*read_gap_list(kDefaultSweepGaps).value, source_.inputs.gapTTD);
@@ -131,7 +144,7 @@ void KaplanMeierWindow::export_km() {
     if (save_with_dialog(this, request, [this](const std::string& path) {
             write_km_workbook(path, km_, sweep_, source_);
         }).saved) {
-        dialogs().information(this, "Saved", "Analisi Kaplan–Meier salvata.");
+        dialogs().information(this, "Salvato", "Analisi Kaplan–Meier salvata.");
     }
 }
 

@@ -37,6 +37,8 @@ class KaplanMeierWindow : public QWidget {
     const std::vector<SweepRow>& sweep() const { return sweep_; }
 
     QLabel* counts_label = nullptr;
+    // Under the counts, only when nobody is censored: why the curve falls to 0.
+    QLabel* note_label = nullptr;
     QLabel* median_label = nullptr;
     ChartArea* canvas = nullptr;
     QCPAxis* at_risk_axis = nullptr;

@@ -3,6 +3,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -11,6 +12,7 @@
 #include "common/ui/chart_area.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
+#include "common/ui/key_shortcuts.h"
 #include "common/ui/save_with_dialog.h"
 #include "common/ui/theme.h"
 #include "common/ui/tool_layout.h"
@@ -77,6 +79,8 @@ TtdResultsWindow::TtdResultsWindow(QWidget* owner, const Table& results_df, Tabl
     export_button = new QPushButton(QStringLiteral("💾 Esporta Tabella xKaplanM"));
     style_button(export_button, ColorRole::Info, ButtonLook::Solid);
     connect(export_button, &QPushButton::clicked, this, guarded_slot([this] { export_xkm(); }));
+    press_on_keys(this, QKeySequence::Save, export_button);
+    close_on_escape(this);
     km_button = new QPushButton(QStringLiteral("📉 Kaplan–Meier"));
     style_button(km_button, ColorRole::Info, ButtonLook::Solid);
     connect(km_button, &QPushButton::clicked, this, guarded_slot([this] { open_kaplan_meier(); }));

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 #include "common/data/workbook_writer.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
+#include "common/ui/key_shortcuts.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/save_with_dialog.h"
 #include "common/ui/theme.h"
@@ -109,6 +111,7 @@ QWidget* ExcelGrouperApp::build_input_frame() {
     style_button(load, ColorRole::Primary, ButtonLook::Solid);
     load->setFixedWidth(width_in_chars(load, 30));
     connect(load, &QPushButton::clicked, this, guarded_slot([this] { load_excel(); }));
+    press_on_keys(root, QKeySequence::Open, load);
     layout->addWidget(load, 0, Qt::AlignHCenter);
 
     file_label = new QLabel(QStringLiteral("Nessun file caricato"));
@@ -144,6 +147,7 @@ QWidget* ExcelGrouperApp::build_input_frame() {
     style_button(run, ColorRole::Success, ButtonLook::Solid);
     run->setFixedWidth(width_in_chars(run, 40));
     connect(run, &QPushButton::clicked, this, guarded_slot([this] { process_data(); }));
+    press_on_keys(root, QKeySequence::Save, run);
     layout->addWidget(run, 0, Qt::AlignHCenter);
     return input_frame;
 }

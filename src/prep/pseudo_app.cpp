@@ -4,10 +4,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <exception>
@@ -18,6 +20,7 @@
 #include "common/data/workbook_reader.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
+#include "common/ui/key_shortcuts.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/save_with_dialog.h"
 #include "common/ui/theme.h"
@@ -34,6 +37,8 @@ namespace {
 constexpr std::size_t kLoadedPreviewRows = 5;
 constexpr std::size_t kTransformedPreviewRows = 10;
 constexpr int kPreviewRowsHigh = 8;
+// Room for a key file's usual name and its fingerprint.
+constexpr int kKeyLabelChars = 34;
 
 std::vector<FileFilter> key_filters() {
     return {{"File chiave", "*.key"}, {"Tutti i file", "*"}};
@@ -53,6 +58,7 @@ PseudoApp::PseudoApp(QWidget* root) : QObject(root), root(root) {
     style_button(load, ColorRole::Primary, ButtonLook::Solid);
     load->setFixedWidth(width_in_chars(load, 30));
     connect(load, &QPushButton::clicked, this, guarded_slot([this] { load_file(); }));
+    press_on_keys(root, QKeySequence::Open, load);
     layout->addWidget(load, 0, Qt::AlignHCenter);
 
     lbl_file = new QLabel(QStringLiteral("Nessun file caricato"));
@@ -73,7 +79,9 @@ PseudoApp::PseudoApp(QWidget* root) : QObject(root), root(root) {
     style_button(btn_export, ColorRole::Warning, ButtonLook::Solid);
     btn_export->setFixedWidth(width_in_chars(btn_export, 40));
     connect(btn_export, &QPushButton::clicked, this, guarded_slot([this] { export_file(); }));
+    press_on_keys(root, QKeySequence::Save, btn_export);
     layout->addWidget(btn_export, 0, Qt::AlignHCenter);
+    keep_place_when_hidden(btn_export);
     btn_export->hide();
 
     // No set size: the window takes what its content asks for.
@@ -103,18 +111,28 @@ void PseudoApp::build_param_frame() {
 
     auto* row = new QHBoxLayout;
     rows->addLayout(row);
+    // The two modes' fields take turns in one place as wide as the wider, so a switch
+    // moves nothing else in the row.
+    mode_fields = new QStackedWidget;
+    auto* start_fields = new QWidget;
+    auto* start_row = new QHBoxLayout(start_fields);
+    start_row->setContentsMargins(0, 0, 0, 0);
     lbl_start = new QLabel(QStringLiteral("Numero progressivo iniziale:"));
     set_role(lbl_start, ColorRole::Info);
-    row->addWidget(lbl_start);
+    start_row->addWidget(lbl_start);
     entry_start = new QLineEdit(qt_text(kDefaultStart));
     entry_start->setFixedWidth(width_in_chars(entry_start, 15));
-    row->addWidget(entry_start);
-    row->addWidget(build_key_frame());
+    start_row->addWidget(entry_start);
+    start_row->addStretch(1);
+    mode_fields->addWidget(start_fields);
+    mode_fields->addWidget(build_key_frame());
+    row->addWidget(mode_fields);
     row->addStretch(1);
     btn_process = new QPushButton(QStringLiteral("⚙️ Esegui Trasformazione"));
     style_button(btn_process, ColorRole::Success, ButtonLook::Solid);
     connect(btn_process, &QPushButton::clicked, this, guarded_slot([this] { process_codes(); }));
     row->addWidget(btn_process);
+    keep_place_when_hidden(btn_process);
     btn_process->hide();
 }
 
@@ -125,8 +143,11 @@ QWidget* PseudoApp::build_key_frame() {
     auto* label = new QLabel(QStringLiteral("Chiave:"));
     set_role(label, ColorRole::Info);
     row->addWidget(label);
-    lbl_key = new QLabel(qt_text(kNoKeyLabel));
+    lbl_key = new QLabel;
     set_inverse_role(lbl_key, ColorRole::Light);
+    // Fixed, so that choosing a key never moves the buttons beside it.
+    lbl_key->setFixedWidth(width_in_chars(lbl_key, kKeyLabelChars));
+    set_elided_text(lbl_key, qt_text(kNoKeyLabel));
     row->addWidget(lbl_key);
     btn_choose_key = new QPushButton(QStringLiteral("🔑 Scegli chiave…"));
     style_button(btn_choose_key, ColorRole::Primary, ButtonLook::Outline);
@@ -141,23 +162,21 @@ QWidget* PseudoApp::build_key_frame() {
     connect(chk_dictionary, &QCheckBox::toggled, this,
             guarded_slot([this] { update_export_text(); }));
     row->addWidget(chk_dictionary);
-    key_frame->hide();
     return key_frame;
 }
 
 void PseudoApp::show_mode() {
-    const bool keyed = radio_keyed->isChecked();
-    lbl_start->setVisible(!keyed);
-    entry_start->setVisible(!keyed);
-    key_frame->setVisible(keyed);
-    // What a transform made belongs to the mode it ran in.
-    btn_export->hide();
+    // The export stays: it writes what the last transform made, whichever mode shows now.
+    if (radio_keyed->isChecked())
+        mode_fields->setCurrentWidget(key_frame);
+    else
+        mode_fields->setCurrentIndex(0);
 }
 
 void PseudoApp::take_key(const std::string& path, const std::string& fingerprint) {
     key_path = path;
     key_fp = fingerprint;
-    lbl_key->setText(qt_text(key_label_text(base_name(path), fingerprint)));
+    set_elided_text(lbl_key, qt_text(key_label_text(base_name(path), fingerprint)));
     btn_export->hide();
 }
 
@@ -254,9 +273,15 @@ void PseudoApp::show_preview(const Table& table) {
         QStringList cells;
         for (const std::string& cell : row)
             cells << qt_text(cell);
-        items << new QTreeWidgetItem(cells);
+        auto* item = new QTreeWidgetItem(cells);
+        // A text the screen's width still cuts can be read whole under the pointer.
+        for (int c = 0; c < cells.size(); ++c)
+            item->setToolTip(c, cells[c]);
+        items << item;
     }
     preview_tree->addTopLevelItems(items);
+    // Columns as wide as their texts, pseudonyms whole.
+    preview_tree->header()->resizeSections(QHeaderView::ResizeToContents);
     fit_preview_width();
 }
 

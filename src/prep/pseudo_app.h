@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStackedWidget;
 class QTreeWidget;
 class QWidget;
 
@@ -55,6 +56,8 @@ class PseudoApp : public QObject {
     QRadioButton* radio_keyed = nullptr;
     QLabel* lbl_start = nullptr;
     QLineEdit* entry_start = nullptr;
+    // The start entry's fields or the key frame, as the mode says.
+    QStackedWidget* mode_fields = nullptr;
     QWidget* key_frame = nullptr;
     QLabel* lbl_key = nullptr;
     QPushButton* btn_choose_key = nullptr;

@@ -8,6 +8,7 @@
 #include "adherence/adherence_app.h"
 #include "cohort/cohort_app.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/key_shortcuts.h"
 #include "curve/curva_app.h"
 #include "prep/excel_grouper_app.h"
 #include "prep/pseudo_app.h"
@@ -35,6 +36,7 @@ QWidget* open_app(QWidget* main_window, const SuiteState& state, const ToolFacto
         window = new QWidget(main_window, Qt::Window);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setWindowTitle(QString::fromStdString(title));
+        close_on_escape(window);
 
         // The tool reads the cycle length from the state itself, so a change on the
         // dashboard reaches a tool that is already open.

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QImageReader>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -21,6 +22,7 @@
 
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
+#include "common/ui/key_shortcuts.h"
 #include "common/ui/theme.h"
 #include "common/ui/tool_layout.h"
 #include "suite/launcher.h"
@@ -204,6 +206,7 @@ QWidget* MainWindow::build_settings_card() {
     style_button(choose, ColorRole::Info, ButtonLook::Outline);
     choose->setFixedWidth(width_in_chars(choose, 15));
     connect(choose, &QPushButton::clicked, this, guarded_slot([this] { load_universal_file(); }));
+    press_on_keys(this, QKeySequence::Open, choose);
     file_column->addWidget(choose);
     file_column->addStretch(1);
 

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -301,7 +302,9 @@ TEST_F(AdherenceAppTest, ComputesFromDispensingsAndShowsTheirSummary) {
                                      "Calcolare per paziente e farmaco?")));
     EXPECT_EQ(scripted_.shown()[0].filters, "Excel files (*.xlsx)");
     EXPECT_EQ(scripted_.shown()[1].initial, "90");
-    EXPECT_EQ(text_of(app_->lbl_file), "Calcolato da: dispensazioni.xlsx (1 righe escluse)");
+    EXPECT_EQ(text_of(app_->lbl_file),
+              "Calcolato da: dispensazioni.xlsx (1 righe escluse)\n  pdd_missing: 1\n"
+              "Chiusura: 28-04-2024");
     // Closed on day 118: A's window is 119 days, 90 of them covered, 110 on treatment.
     ASSERT_TRUE(app_->df());
     EXPECT_EQ(app_->df()->column_count(), 12u);
@@ -321,6 +324,73 @@ TEST_F(AdherenceAppTest, ComputesFromDispensingsAndShowsTheirSummary) {
     ASSERT_TRUE(app_->measures());
     EXPECT_TRUE(app_->measures()->by_drug);
     EXPECT_EQ(app_->measures()->gap, 19);
+}
+
+TEST_F(AdherenceAppTest, AnEmptyClosingDateClosesAtTheLatestDispensingAndSaysSo) {
+    scripted_.answer_file(dispensings());
+    scripted_.answer_prompt("90");
+    scripted_.fill_modal(type_date(" ", "", ""));
+    scripted_.answer_question(false);
+    button(QStringLiteral("🧮 Calcola da dispensazioni"))->click();
+    ASSERT_TRUE(app_->measures());
+    ASSERT_TRUE(app_->measures()->close);
+    EXPECT_EQ(app_->measures()->close->format("%Y-%m-%d"), "2024-03-21");
+    EXPECT_EQ(text_of(app_->lbl_file),
+              "Calcolato da: dispensazioni.xlsx (1 righe escluse)\n  pdd_missing: 1\n"
+              "Chiusura: 21-03-2024 (dispensazione più recente)");
+    // The run ends on A's last dispensing: day 80 of an 81-day window.
+    EXPECT_EQ(describe(app_->df()->column("window_days")), (std::vector<std::string>{"i:81"}));
+}
+
+TEST_F(AdherenceAppTest, EveryReasonForExcludedRowsIsCounted) {
+    const auto on = [](int m, int d) { return Cell(*DateTime::from_parts(2024, m, d)); };
+    const std::string path = workbook(
+        "motivi.xlsx", table_of({"code", "dos", "mg", "pdd"}, {{"A", on(1, 1), 60, 2},
+                                                               {kNone, on(1, 2), 60, 2},
+                                                               {"A", on(5, 2), 60, 2},
+                                                               {"A", on(1, 3), 0, 2},
+                                                               {"A", on(1, 4), 60, 0},
+                                                               {"B", on(1, 5), 30, kNone}}));
+    compute(path);
+    EXPECT_EQ(text_of(app_->lbl_file),
+              "Calcolato da: motivi.xlsx (5 righe escluse)\n  code_missing: 1\n"
+              "  after_close: 1\n  mg_zero: 1\n  pdd_missing: 1\n  pdd_zero: 1\n"
+              "Chiusura: 28-04-2024");
+}
+
+TEST_F(AdherenceAppTest, AWorkbookOfDispensingsPointsToTheComputation) {
+    app_->load_file_from_path(dispensings());
+    EXPECT_THAT(scripted_.shown(),
+                ElementsAre(WasShown(DialogKind::Error, "Errore",
+                                     "Errore elaborazione file:\nColonne mancanti. Servono: "
+                                     "['code', 'pwp', 'MPR', 'PDC', 'PDCc']")));
+    EXPECT_EQ(scripted_.shown()[0].parent, root_.get());
+    EXPECT_EQ(text_of(app_->lbl_file), "Nessuna tabella di misure caricata");
+    EXPECT_FALSE(app_->lbl_hint->isHidden());
+    EXPECT_EQ(text_of(app_->lbl_hint),
+              "dispensazioni.xlsx contiene dispensazioni, non misure di aderenza: «🧮 Calcola "
+              "da dispensazioni» ne calcola le misure.");
+
+    // Measures computed, or a measures table loaded, take the hint away.
+    compute(dispensings());
+    EXPECT_TRUE(app_->lbl_hint->isHidden());
+    app_->load_file_from_path(dispensings());
+    EXPECT_FALSE(app_->lbl_hint->isHidden());
+    EXPECT_EQ(text_of(app_->lbl_file), "Nessuna tabella di misure caricata");
+    app_->load_file_from_path(workbook("aderenze.xlsx", first_workbook()));
+    EXPECT_TRUE(app_->lbl_hint->isHidden());
+    // Any other missing column says nothing of dispensings.
+    app_->load_file_from_path(workbook("altro.xlsx", table_of({"code", "dos"}, {{"A", 1}})));
+    EXPECT_TRUE(app_->lbl_hint->isHidden());
+    EXPECT_EQ(text_of(app_->lbl_file), "File: altro.xlsx");
+}
+
+TEST_F(AdherenceAppTest, CtrlOLoadsAWorkbook) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root_.get()));
+    scripted_.answer_file(workbook("aderenze.xlsx", first_workbook()));
+    QTest::keyClick(root_.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(text_of(app_->lbl_file), "File: aderenze.xlsx");
+    EXPECT_EQ(text_of(app_->lbl_stats), kStatsFirst);
 }
 
 TEST_F(AdherenceAppTest, AnyCancelEndsTheComputationSilently) {

@@ -306,9 +306,10 @@ TEST_F(CohortAppTest, AFailedAnalysisShowsItsBoxAndClosesTheWindow) {
 
 // Dialogs whose open dialog itself fails.
 class FailingOpenDialogs : public ScriptedDialogs {
-  public:
-    std::optional<std::string> open_file(QWidget*, const std::string&,
-                                         const std::vector<FileFilter>&) override {
+  protected:
+    std::optional<std::string> choose_open_path(QWidget*, const std::string&,
+                                                const std::vector<FileFilter>&,
+                                                const std::string&) override {
         throw std::runtime_error("finestra non disponibile");
     }
 };

@@ -42,6 +42,19 @@ TEST(KmView, SummaryLines) {
         EXPECT_EQ(km_median_line(c.median), c.line);
 }
 
+TEST(KmView, AllDiscontinuedIsSaidOnlyWhenNobodyIsCensored) {
+    EXPECT_EQ(km_none_censored_note(kaplan_meier(ties())), std::nullopt);
+    EXPECT_EQ(km_none_censored_note(kaplan_meier(table_of({"durata_mesi", "xKM"}, {}))),
+              std::nullopt)
+        << "no patients";
+    const auto note = km_none_censored_note(
+        kaplan_meier(table_of({"durata_mesi", "xKM"}, {{1.0, 1}, {3.0, 1}, {Cell(), Cell()}})));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(*note,
+              "Nessun paziente censurato: la data di chiusura cade dopo l'ultima dispensazione "
+              "più il gap di ogni paziente, quindi tutti risultano interrotti.");
+}
+
 TEST(KmView, SweepRowsShowMonthsAndPercentages) {
     const std::optional<double> none;
     const std::vector<SweepRow> rows = {

@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <memory>
 
 #include "common/data/workbook_writer.h"
@@ -108,6 +111,7 @@ TEST_F(KmWindowTest, ShowsTheCountsTheMedianAndTheSweep) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kaplan–Meier (gap=10)"));
     EXPECT_EQ(window->counts_label->text(),
               QStringLiteral("Pazienti: 2 · Eventi: 1 · Censurati: 1 · Esclusi (senza date): 1"));
+    EXPECT_TRUE(window->note_label->isHidden()) << "B is censored";
     EXPECT_EQ(window->median_label->text(),
               QStringLiteral("Mediana TTD: 2.9 mesi (IC 95%: 2.9–n.r.)"));
 
@@ -119,6 +123,32 @@ TEST_F(KmWindowTest, ShowsTheCountsTheMedianAndTheSweep) {
     // Gap 10: S is 1/2 from A's end on; B is censored.
     EXPECT_EQ(window->sweep_view->item(1, 3)->text(), QStringLiteral("2.9"));
     EXPECT_EQ(window->sweep_view->item(1, 5)->text(), QStringLiteral("50.0%"));
+}
+
+TEST_F(KmWindowTest, SaysSoWhenTheCloseLeavesNobodyCensored) {
+    // Closed in 2027, long after B's last dispensing plus the gap: both ended.
+    scripted_.answer_prompt("10");
+    scripted_.fill_modal([](QDialog& dialog) {
+        auto& date = dynamic_cast<DateDialog&>(dialog);
+        date.e_day->setText(QStringLiteral("1"));
+        date.e_month->setText(QStringLiteral("1"));
+        date.e_year->setText(QStringLiteral("2027"));
+        return true;
+    });
+    scripted_.answer_prompt("28");
+    app_->prepara_per_TTD();
+    const auto runs = root_->findChildren<TtdResultsWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(runs.size(), 2);
+    results_ = runs.back();
+    KaplanMeierWindow* window = press_km();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->counts_label->text(),
+              QStringLiteral("Pazienti: 2 · Eventi: 2 · Censurati: 0 · Esclusi (senza date): 1"));
+    EXPECT_FALSE(window->note_label->isHidden());
+    EXPECT_EQ(window->note_label->text(),
+              QStringLiteral("Nessun paziente censurato: la data di chiusura cade dopo l'ultima "
+                             "dispensazione più il gap di ogni paziente, quindi tutti risultano "
+                             "interrotti."));
 }
 
 TEST_F(KmWindowTest, AtRiskRowStaysUnderTheTicksWhenPannedOrZoomed) {
@@ -147,6 +177,22 @@ TEST_F(KmWindowTest, AtRiskRowStaysUnderTheTicksWhenPannedOrZoomed) {
     check("moved", {"6", "12", "24"}, {"1", "0", "0"});
     at_risk->setRange(-1, 4);  // a drag on the row moves the plot as well
     check("dragged", {"0", "3"}, {"2", "1"});
+}
+
+TEST_F(KmWindowTest, CtrlSExportsAndEscClosesTheWindow) {
+    QPointer<KaplanMeierWindow> window = press_km();
+    ASSERT_TRUE(window);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const std::string out = dir_.file("km.xlsx").string();
+    scripted_.answer_file(out);
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_THAT(scripted_.shown().back(),
+                WasShown(DialogKind::Information, "Salvato", "Analisi Kaplan–Meier salvata."));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(results_) << "its TTD results stay";
 }
 
 TEST_F(KmWindowTest, ABadGapListIsRefusedAndKeepsTheTable) {
@@ -184,7 +230,7 @@ TEST_F(KmWindowTest, ExportWritesFourSheetsAndSurvivesAFailedSave) {
     scripted_.answer_file(file.string());
     window->export_button->click();
     EXPECT_THAT(scripted_.shown().back(),
-                WasShown(DialogKind::Information, "Saved", "Analisi Kaplan–Meier salvata."));
+                WasShown(DialogKind::Information, "Salvato", "Analisi Kaplan–Meier salvata."));
     EXPECT_EQ(scripted_.shown()[scripted_.shown().size() - 2].filters, "Excel (*.xlsx)");
     EXPECT_EQ(describe(test::read_sheet(file, 1)).size(), 3u);  // heading and two times
     // The sweep as shown: the gaps typed and the run's own.

@@ -278,11 +278,25 @@ TEST_F(PseudoAppTest, TheExportNeverReplacesTheLoadedWorkbook) {
     EXPECT_EQ(read_workbook(path("uscita.xlsx")).column(1).text(0), "X1000Y");
 }
 
+TEST_F(PseudoAppTest, CtrlOLoadsAndCtrlSExportsOnceThereIsAnExport) {
+    scripted_.answer_file(patients());
+    QTest::keyClick(&window_, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_FALSE(app_.btn_process->isHidden()) << "loaded";
+    QTest::keyClick(&window_, Qt::Key_S, Qt::ControlModifier);  // no export yet: nothing
+    ASSERT_EQ(scripted_.shown().size(), 1u);
+    transform();
+    const std::string out = path("esportato.xlsx");
+    scripted_.answer_file(out);
+    QTest::keyClick(&window_, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_THAT(scripted_.shown().back(),
+                WasShown(DialogKind::Information, "Completato", "File salvato: " + out));
+}
+
 TEST_F(PseudoAppTest, TheWindowWidensToShowEveryPreviewColumn) {
     std::vector<Cell> names{"code"};
     std::vector<Cell> row{"A"};
     for (int c = 1; c < 12; ++c) {
-        names.push_back(fmt::format("colonna_{}", c));
+        names.push_back(fmt::format("colonna_di_prova_numero_{}", c));
         row.push_back(c);
     }
     const std::string wide = path("larga.xlsx");
@@ -291,8 +305,10 @@ TEST_F(PseudoAppTest, TheWindowWidensToShowEveryPreviewColumn) {
     load(wide);
     EXPECT_EQ(app_.preview_tree->columnCount(), 12);
     EXPECT_GT(window_.width(), before);
-    EXPECT_GE(window_.width(), std::min(app_.preview_tree->header()->length(),
-                                        window_.screen()->availableGeometry().width()));
+    // As wide as the columns ask, or the whole screen, frame included.
+    EXPECT_GE(window_.frameGeometry().width(),
+              std::min(app_.preview_tree->header()->length(),
+                       window_.screen()->availableGeometry().width()));
 }
 
 TEST_F(PseudoAppTest, TheSidebarButtonOpensItEmptyWithoutTheWorkingFile) {
@@ -463,7 +479,7 @@ TEST_F(KeyedPseudoAppTest, TransformsWithTheKeyAndExportsTheChosenSheets) {
               kCountingKey);
 }
 
-TEST_F(KeyedPseudoAppTest, AChangeOfModeOrKeyHidesTheExportUntilTheNextTransform) {
+TEST_F(KeyedPseudoAppTest, AChangeOfKeyHidesTheExportUntilTheNextTransformAModeSwitchDoesNot) {
     load(patients());
     app_.radio_keyed->click();
     choose(key_file("chiave.key"));
@@ -473,8 +489,10 @@ TEST_F(KeyedPseudoAppTest, AChangeOfModeOrKeyHidesTheExportUntilTheNextTransform
     EXPECT_TRUE(app_.btn_export->isHidden());
     transform();
     ASSERT_FALSE(app_.btn_export->isHidden());
+    // The export writes what the last transform made, whichever mode is shown.
     app_.radio_sequential->click();
-    EXPECT_TRUE(app_.btn_export->isHidden());
+    EXPECT_FALSE(app_.btn_export->isHidden());
+    EXPECT_EQ(app_.btn_export->text(), QStringLiteral("💾 Esporta Excel (Dati)"));
 
     // Back in the sequential mode, its export is the one it always was.
     transform();
@@ -484,6 +502,42 @@ TEST_F(KeyedPseudoAppTest, AChangeOfModeOrKeyHidesTheExportUntilTheNextTransform
     app_.btn_export->click();
     EXPECT_THAT(test::sheet_names(out), ElementsAre("Dati", "Dizionario_code"));
     EXPECT_EQ(app_.df->cell(0, 1), Cell("X1000Y"));
+}
+
+TEST_F(KeyedPseudoAppTest, NothingMovesUnderThePointerAndPseudonymsReadWhole) {
+    load(patients());
+    QApplication::processEvents();
+    const auto place = [this](const QWidget* widget) {
+        return QRect(widget->mapTo(&window_, QPoint(0, 0)), widget->size());
+    };
+    const QRect process = place(app_.btn_process);
+    const QRect preview = place(app_.preview_tree);
+    app_.radio_keyed->click();
+    QApplication::processEvents();
+    const QRect new_key = place(app_.btn_new_key);
+    const QRect dictionary = place(app_.chk_dictionary);
+    EXPECT_EQ(place(app_.btn_process), process) << "a mode switch";
+
+    choose(key_file("una-chiave-dal-nome-molto-lungo-per-questo-studio.key"));
+    QApplication::processEvents();
+    EXPECT_EQ(place(app_.btn_new_key), new_key) << "a chosen key";
+    EXPECT_EQ(place(app_.chk_dictionary), dictionary);
+    EXPECT_EQ(app_.lbl_key->toolTip().toStdString(),
+              "una-chiave-dal-nome-molto-lungo-per-questo-studio.key · impronta 630dcd29");
+    EXPECT_TRUE(app_.lbl_key->text().contains(QStringLiteral("…")));
+    EXPECT_LE(app_.lbl_key->fontMetrics().horizontalAdvance(app_.lbl_key->text()),
+              app_.lbl_key->contentsRect().width());
+
+    transform();
+    QApplication::processEvents();
+    EXPECT_EQ(place(app_.preview_tree), preview) << "the export shown";
+    // Every pseudonym whole in its column, and whole again in its tool tip.
+    const int code = 1;
+    const QTreeWidgetItem* first = app_.preview_tree->topLevelItem(0);
+    EXPECT_EQ(first->text(code), QStringLiteral("P54B883732A23288FD06D"));
+    EXPECT_EQ(first->toolTip(code), first->text(code));
+    EXPECT_GE(app_.preview_tree->columnWidth(code),
+              app_.preview_tree->fontMetrics().horizontalAdvance(first->text(code)));
 }
 
 TEST_F(KeyedPseudoAppTest, AKeyThatBecameUnreadableFailsTheTransformAndChangesNothing) {

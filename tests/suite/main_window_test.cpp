@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
@@ -203,6 +204,29 @@ TEST_F(MainWindowTest, ChoosingReadingAndCancelling) {
     EXPECT_TRUE(window_.txt_dashboard_preview->toPlainText().isEmpty());
     EXPECT_EQ(text_of(window_.lbl_date_min), "Min dminT: 01/01/2024");
     EXPECT_FALSE(state_.LOADED_FILE_PATH);
+}
+
+TEST_F(MainWindowTest, CtrlOChoosesTheWorkingFileAndEscClosesAToolWindow) {
+    window_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    const std::string path = workbook("lavoro.xlsx");
+    scripted_.answer_file(path);
+    QTest::keyClick(&window_, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_THAT(scripted_.shown(),
+                ElementsAre(WasShown(DialogKind::OpenFile, "Seleziona File Universale")));
+    EXPECT_EQ(state_.LOADED_FILE_PATH, path);
+
+    const LauncherEntry pseudo = launcher_entries()[1];
+    QPointer<QWidget> tool =
+        open_app(&window_, state_, pseudo.factory, pseudo.window_title, pseudo.use_universal_file);
+    ASSERT_TRUE(tool);
+    tool->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == tool; }));
+    QTest::keyClick(tool, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tool && tool->isVisible()) << "closed";
+    EXPECT_FALSE(tool) << "closed and deleted";
+    EXPECT_TRUE(window_.isVisible()) << "Esc on the main window closes nothing";
 }
 
 TEST_F(MainWindowTest, EveryKeyReleaseInTheCycleEntryIsChecked) {

@@ -34,16 +34,19 @@ class Random {
 
 struct Drug {
     std::int64_t id;
+    // Another product of the same active ingredient and strength, which a patient may be
+    // switched to: the daily dose keeps its scale.
+    std::int64_t equivalent_id;
     double pdd;  // mg per day
 };
 
 constexpr std::array<Drug, 6> kDrugs{{
-    {40224012, 2.5},
-    {38532014, 100.0},
-    {42135017, 150.0},
-    {39756011, 0.5},
-    {41008023, 200.0},
-    {43889015, 10.0},
+    {40224012, 40224024, 2.5},
+    {38532014, 38532026, 100.0},
+    {42135017, 42135029, 150.0},
+    {39756011, 39756023, 0.5},
+    {41008023, 41008035, 200.0},
+    {43889015, 43889027, 10.0},
 }};
 
 constexpr std::array<const char*, 8> kHospitals{
@@ -53,8 +56,19 @@ constexpr std::array<const char*, 8> kHospitals{
 };
 
 constexpr std::array<double, 4> kDoseFactors{0.5, 1.0, 1.0, 1.5};
-constexpr std::array<double, 4> kDeliveredShares{1.0, 1.0, 1.0, 0.5};
 constexpr double kMissingShare = 0.005;
+constexpr std::int64_t kPackDays = 28;
+
+// How late a patient comes back, in hundredths of the days the last supply covers: most
+// return about on time, a few stretch their supply (under-supplied) and a few come early
+// (over-supplied), so the dose intensity spreads around 80-105 %.
+std::int64_t return_pace(Random& random) {
+    if (random.chance(0.07))
+        return random.between(135, 200);
+    if (random.chance(0.05))
+        return random.between(75, 90);
+    return random.between(95, 112);
+}
 
 DateTime day(std::int64_t days_since_1970) {
     return DateTime::from_micros(days_since_1970 * DateTime::kMicrosPerDay);
@@ -87,17 +101,18 @@ Table make_synthetic_dispensings(int patients, std::uint64_t seed) {
         const std::string patient_code = fmt::format("PZ{:07d}", p);
         const DateTime birth = day(random.between(first_birth, last_birth));
         const char* patient_sex = random.chance(0.5) ? "M" : "F";
-        const Drug* drug = &pick(random, kDrugs);
+        const Drug& drug = pick(random, kDrugs);
+        std::int64_t drug_code = drug.id;
         double dose_factor = pick(random, kDoseFactors);
         const char* patient_hospital = pick(random, kHospitals);
+        const std::int64_t pace = return_pace(random);
         std::int64_t date = random.between(first_start, last_start);
         const std::int64_t dispensings = random.between(1, 43);
 
         for (std::int64_t d = 0; d < dispensings; ++d) {
             if (d > 0) {
-                date += random.chance(0.04) ? random.between(91, 270) : random.between(24, 32);
                 if (random.chance(0.03))
-                    drug = &pick(random, kDrugs);
+                    drug_code = drug_code == drug.id ? drug.equivalent_id : drug.id;
                 if (random.chance(0.02))
                     dose_factor = pick(random, kDoseFactors);
                 if (random.chance(0.005))
@@ -105,20 +120,22 @@ Table make_synthetic_dispensings(int patients, std::uint64_t seed) {
             }
             if (date > cutoff)
                 break;
-            const double daily = drug->pdd * dose_factor;
-            const double packs = random.chance(0.1) ? 2.0 : 1.0;
-            const double dispensed = daily * 28.0 * packs;
+            const double daily = drug.pdd * dose_factor;
+            const std::int64_t supply_days = random.chance(0.1) ? 2 * kPackDays : kPackDays;
+            const double prescribed = daily * static_cast<double>(supply_days);
+            // Now and then only half the packs reach the patient.
+            const double delivered = random.chance(0.03) ? prescribed / 2 : prescribed;
 
             code.push_text(patient_code);
             ddn.push_datetime(birth);
             sex.push_text(patient_sex);
-            drug_id.push_integer(drug->id);
+            drug_id.push_integer(drug_code);
             dos.push_datetime(day(date));
-            mg.push_real(dispensed);
+            mg.push_real(prescribed);
             if (random.chance(kMissingShare)) {
                 mg_del.push_missing();
             } else {
-                mg_del.push_real(dispensed * pick(random, kDeliveredShares));
+                mg_del.push_real(delivered);
             }
             if (random.chance(kMissingShare)) {
                 pdd.push_missing();
@@ -130,6 +147,11 @@ Table make_synthetic_dispensings(int patients, std::uint64_t seed) {
             } else {
                 hospital.push_text(patient_hospital);
             }
+            // The next visit when this supply runs out, at the patient's pace, give or take
+            // a couple of days; now and then a break of months.
+            date += (supply_days * pace + 50) / 100 + random.between(-2, 2);
+            if (random.chance(0.015))
+                date += random.between(60, 240);
         }
     }
 

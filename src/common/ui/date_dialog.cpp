@@ -74,6 +74,8 @@ bool DateDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DateDialog::apply() {
+    left_blank_ = e_day->text().trimmed().isEmpty() && e_month->text().trimmed().isEmpty() &&
+                  e_year->text().trimmed().isEmpty();
     result_ = date_dialog_result(e_day->text().toStdString(), e_month->text().toStdString(),
                                  e_year->text().toStdString());
 }
@@ -93,6 +95,13 @@ std::optional<std::string> DateDialog::ask(QWidget* parent, const QString& title
 
 std::optional<std::string> DateDialog::ask_closing_date(QWidget* parent) {
     return ask(parent, qt_text(kClosingDateTitle), qt_text(kClosingDatePrompt));
+}
+
+ClosingDateAnswer DateDialog::ask_closing_date_or_blank(QWidget* parent) {
+    DateDialog dialog(parent, qt_text(kClosingDateTitle), qt_text(kClosingDatePrompt));
+    if (!dialogs().run_modal(dialog))
+        return {};
+    return {dialog.result(), dialog.left_blank()};
 }
 
 void refuse_closing_date(QWidget* parent) {

@@ -10,6 +10,14 @@ class QLineEdit;
 
 namespace rwd {
 
+// A closing date where leaving the dialog empty stands for a default: `date` is what was
+// typed, `blank` says all three fields were left empty. Neither: cancelled, or the fields
+// give no date.
+struct ClosingDateAnswer {
+    std::optional<std::string> date;
+    bool blank = false;
+};
+
 // Asks for one calendar date as three short fields, day, month and year, and gives it
 // back as "{dd}-{mm}-{yyyy}" (date_dialog_result); whether that is a real date is the
 // caller's test. A full field hands the focus on when a key is released in it.
@@ -25,6 +33,10 @@ class DateDialog : public ConfirmDialog {
                                           const QString& prompt);
     // The same, titled and worded as every tool asks for its closing date.
     static std::optional<std::string> ask_closing_date(QWidget* parent);
+    static ClosingDateAnswer ask_closing_date_or_blank(QWidget* parent);
+
+    // Day, month and year all empty (blanks aside) when the dialog was confirmed.
+    bool left_blank() const { return left_blank_; }
 
     const std::optional<std::string>& result() const { return result_; }
 
@@ -44,6 +56,7 @@ class DateDialog : public ConfirmDialog {
     void focus_day();
 
     std::optional<std::string> result_;
+    bool left_blank_ = false;
 };
 
 // The error box for a closing date that is no date.

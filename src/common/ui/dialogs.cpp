@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "common/data/prompt_check.h"
 #include "common/ui/qt_dialogs.h"
 
@@ -16,15 +18,32 @@ Dialogs*& current() {
 
 }  // namespace
 
+std::optional<std::string> Dialogs::remember_chosen(const std::string& kind,
+                                                    std::optional<std::string> path) {
+    if (path) {
+        const std::string folder = folder_of(*path);
+        if (!folder.empty())
+            remember_folder(kind, folder);
+    }
+    return path;
+}
+
+std::optional<std::string> Dialogs::open_file(QWidget* parent, const std::string& title,
+                                              const std::vector<FileFilter>& filters) {
+    const std::string kind = file_kind(filters);
+    return remember_chosen(kind, choose_open_path(parent, title, filters, remembered_folder(kind)));
+}
+
 std::optional<std::string> Dialogs::save_file(QWidget* parent, const std::string& title,
                                               const std::vector<FileFilter>& filters,
                                               const std::string& default_extension,
                                               const std::string& initial_name) {
-    std::optional<std::string> path =
-        choose_save_path(parent, title, filters, default_extension, initial_name);
+    const std::string kind = file_kind(filters);
+    std::optional<std::string> path = choose_save_path(parent, title, filters, default_extension,
+                                                       initial_name, remembered_folder(kind));
     if (path)
         *path = with_default_extension(*path, default_extension);
-    return path;
+    return remember_chosen(kind, std::move(path));
 }
 
 template <typename T, typename Check>

@@ -39,8 +39,10 @@ class Dialogs {
     virtual std::optional<bool> ask_yes_no(QWidget* parent, const std::string& title,
                                            const std::string& text) = 0;
 
-    virtual std::optional<std::string> open_file(QWidget* parent, const std::string& title,
-                                                 const std::vector<FileFilter>& filters) = 0;
+    // File dialogs open in the folder where a file of their kind (file_kind) was last
+    // chosen, in this session or an earlier one.
+    std::optional<std::string> open_file(QWidget* parent, const std::string& title,
+                                         const std::vector<FileFilter>& filters);
 
     // A name chosen without extension gets default_extension.
     std::optional<std::string> save_file(QWidget* parent, const std::string& title,
@@ -61,10 +63,19 @@ class Dialogs {
     virtual bool run_modal(QDialog& dialog) = 0;
 
   protected:
+    // `folder` is where the dialog opens; empty for the process's working folder.
+    virtual std::optional<std::string> choose_open_path(QWidget* parent, const std::string& title,
+                                                        const std::vector<FileFilter>& filters,
+                                                        const std::string& folder) = 0;
     virtual std::optional<std::string> choose_save_path(QWidget* parent, const std::string& title,
                                                         const std::vector<FileFilter>& filters,
                                                         const std::string& default_extension,
-                                                        const std::string& initial_name) = 0;
+                                                        const std::string& initial_name,
+                                                        const std::string& folder) = 0;
+
+    // The last folder of a kind of file, empty when none; and the folder to remember.
+    virtual std::string remembered_folder(const std::string& kind) const = 0;
+    virtual void remember_folder(const std::string& kind, const std::string& folder) = 0;
 
     // One showing of a number prompt: the text as typed, or nothing when cancelled.
     virtual std::optional<std::string> prompt(QWidget* parent, DialogKind kind,
@@ -72,6 +83,10 @@ class Dialogs {
                                               const std::string& initial) = 0;
 
   private:
+    // Remembers the folder of a chosen path and hands the path back.
+    std::optional<std::string> remember_chosen(const std::string& kind,
+                                               std::optional<std::string> path);
+
     template <typename T, typename Check>
     std::optional<T> ask_number(QWidget* parent, DialogKind kind, const std::string& title,
                                 const std::string& text, std::string initial, Check check);

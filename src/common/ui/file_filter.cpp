@@ -1,6 +1,26 @@
 #include "common/ui/file_filter.h"
 
+#include "common/data/text_utils.h"
+
 namespace rwd {
+
+std::string file_kind(const std::vector<FileFilter>& filters) {
+    if (filters.empty())
+        return "*";
+    const std::string& patterns = filters.front().patterns;
+    const std::string first = patterns.substr(0, patterns.find(' '));
+    const std::size_t dot = first.rfind('.');
+    if (dot == std::string::npos || dot + 1 == first.size())
+        return "*";
+    return ascii_lower(first.substr(dot + 1));
+}
+
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 std::string qt_filter_text(const std::vector<FileFilter>& filters) {
     std::string text;

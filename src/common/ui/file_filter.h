@@ -14,6 +14,14 @@ struct FileFilter {
 // Qt's filter text: "Excel files (*.xlsx *.xls);;PDF (*.pdf)".
 std::string qt_filter_text(const std::vector<FileFilter>& filters);
 
+// The kind of file a dialog is for, by which the last folder used is remembered: the
+// extension of the first pattern of the first filter ("xlsx", "key", "png"), lower case;
+// "*" for a dialog without an extension.
+std::string file_kind(const std::vector<FileFilter>& filters);
+
+// The folder part of a chosen path ("/data/a.xlsx" gives "/data", "a.xlsx" gives "").
+std::string folder_of(const std::string& path);
+
 // A path whose file name has no extension gets the default one; any other path is kept.
 std::string with_default_extension(const std::string& path, const std::string& extension);
 

@@ -1,10 +1,13 @@
 #include "common/ui/qt_dialogs.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include "common/ui/last_folders.h"
 
 namespace rwd {
 namespace {
@@ -49,16 +52,21 @@ std::optional<bool> QtDialogs::ask_yes_no(QWidget* parent, const std::string& ti
     return std::nullopt;
 }
 
-std::optional<std::string> QtDialogs::open_file(QWidget* parent, const std::string& title,
-                                                const std::vector<FileFilter>& filters) {
-    return chosen(QFileDialog::getOpenFileName(parent, qs(title), {}, qs(qt_filter_text(filters))));
+std::optional<std::string> QtDialogs::choose_open_path(QWidget* parent, const std::string& title,
+                                                       const std::vector<FileFilter>& filters,
+                                                       const std::string& folder) {
+    return chosen(
+        QFileDialog::getOpenFileName(parent, qs(title), qs(folder), qs(qt_filter_text(filters))));
 }
 
 std::optional<std::string> QtDialogs::choose_save_path(QWidget* parent, const std::string& title,
                                                        const std::vector<FileFilter>& filters,
                                                        const std::string& default_extension,
-                                                       const std::string& initial_name) {
-    QFileDialog dialog(parent, qs(title), qs(initial_name), qs(qt_filter_text(filters)));
+                                                       const std::string& initial_name,
+                                                       const std::string& folder) {
+    const QString start =
+        folder.empty() ? qs(initial_name) : QDir(qs(folder)).filePath(qs(initial_name));
+    QFileDialog dialog(parent, qs(title), start, qs(qt_filter_text(filters)));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The dialog adds the extension itself, so its overwrite question names the real file.
     QString suffix = qs(default_extension);
@@ -84,6 +92,14 @@ std::optional<std::string> QtDialogs::prompt(QWidget* parent, DialogKind, const 
 
 bool QtDialogs::run_modal(QDialog& dialog) {
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::string QtDialogs::remembered_folder(const std::string& kind) const {
+    return last_folder(kind);
+}
+
+void QtDialogs::remember_folder(const std::string& kind, const std::string& folder) {
+    store_last_folder(kind, folder);
 }
 
 }  // namespace rwd

@@ -41,51 +41,70 @@ std::optional<T> ScriptedDialogs::next(std::deque<T>& queue, Shown shown) {
 }
 
 void ScriptedDialogs::error(QWidget* parent, const std::string& title, const std::string& text) {
-    shown_.push_back({DialogKind::Error, title, text, parent, {}, {}});
+    shown_.push_back({DialogKind::Error, title, text, parent, {}, {}, {}});
 }
 
 void ScriptedDialogs::warning(QWidget* parent, const std::string& title, const std::string& text) {
-    shown_.push_back({DialogKind::Warning, title, text, parent, {}, {}});
+    shown_.push_back({DialogKind::Warning, title, text, parent, {}, {}, {}});
 }
 
 void ScriptedDialogs::information(QWidget* parent, const std::string& title,
                                   const std::string& text) {
-    shown_.push_back({DialogKind::Information, title, text, parent, {}, {}});
+    shown_.push_back({DialogKind::Information, title, text, parent, {}, {}, {}});
 }
 
 std::optional<bool> ScriptedDialogs::ask_yes_no(QWidget* parent, const std::string& title,
                                                 const std::string& text) {
-    return next(questions_, {DialogKind::Question, title, text, parent, {}, {}})
+    return next(questions_, {DialogKind::Question, title, text, parent, {}, {}, {}})
         .value_or(std::nullopt);
 }
 
-std::optional<std::string> ScriptedDialogs::open_file(QWidget* parent, const std::string& title,
-                                                      const std::vector<FileFilter>& filters) {
-    return next(files_, {DialogKind::OpenFile, title, {}, parent, qt_filter_text(filters), {}})
-        .value_or(std::nullopt);
-}
-
-std::optional<std::string> ScriptedDialogs::choose_save_path(QWidget* parent,
+std::optional<std::string> ScriptedDialogs::choose_open_path(QWidget* parent,
                                                              const std::string& title,
                                                              const std::vector<FileFilter>& filters,
-                                                             const std::string&,
-                                                             const std::string& initial_name) {
+                                                             const std::string& folder) {
     return next(files_,
-                {DialogKind::SaveFile, title, {}, parent, qt_filter_text(filters), initial_name})
+                {DialogKind::OpenFile, title, {}, parent, qt_filter_text(filters), {}, folder})
         .value_or(std::nullopt);
+}
+
+std::optional<std::string> ScriptedDialogs::choose_save_path(
+    QWidget* parent, const std::string& title, const std::vector<FileFilter>& filters,
+    const std::string&, const std::string& initial_name, const std::string& folder) {
+    return next(files_, {DialogKind::SaveFile,
+                         title,
+                         {},
+                         parent,
+                         qt_filter_text(filters),
+                         initial_name,
+                         folder})
+        .value_or(std::nullopt);
+}
+
+std::string ScriptedDialogs::remembered_folder(const std::string& kind) const {
+    const auto found = folders_.find(kind);
+    return found == folders_.end() ? std::string() : found->second;
+}
+
+void ScriptedDialogs::remember_folder(const std::string& kind, const std::string& folder) {
+    folders_[kind] = folder;
 }
 
 std::optional<std::string> ScriptedDialogs::prompt(QWidget* parent, DialogKind kind,
                                                    const std::string& title,
                                                    const std::string& text,
                                                    const std::string& initial) {
-    return next(prompts_, {kind, title, text, parent, {}, initial}).value_or(std::nullopt);
+    return next(prompts_, {kind, title, text, parent, {}, initial, {}}).value_or(std::nullopt);
 }
 
 bool ScriptedDialogs::run_modal(QDialog& dialog) {
-    const auto act = next(
-        modals_,
-        {DialogKind::Modal, dialog.windowTitle().toStdString(), {}, dialog.parentWidget(), {}, {}});
+    const auto act = next(modals_, {DialogKind::Modal,
+                                    dialog.windowTitle().toStdString(),
+                                    {},
+                                    dialog.parentWidget(),
+                                    {},
+                                    {},
+                                    {}});
     const bool confirmed = act && (*act)(dialog);
     // accept() and reject() run the dialog's own confirm and cancel handling.
     if (confirmed) {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 
 #include "common/ui/dialogs.h"
 
@@ -19,6 +20,7 @@ class ScriptedDialogs : public Dialogs {
         QWidget* parent;
         std::string filters;  // file dialogs: the Qt filter text
         std::string initial;  // save dialog: proposed name; prompts: text in the entry
+        std::string folder;   // file dialogs: the folder they open in (empty: the working one)
     };
 
     // The next open or save dialog picks this path (nothing: cancelled).
@@ -37,21 +39,27 @@ class ScriptedDialogs : public Dialogs {
     const std::vector<Shown>& unexpected() const { return unexpected_; }
     // Answers still queued, which the code under test never asked for.
     std::size_t unused_answers() const;
+    // The last folder of each kind of file, as a session would keep it.
+    const std::map<std::string, std::string>& folders() const { return folders_; }
 
     void error(QWidget* parent, const std::string& title, const std::string& text) override;
     void warning(QWidget* parent, const std::string& title, const std::string& text) override;
     void information(QWidget* parent, const std::string& title, const std::string& text) override;
     std::optional<bool> ask_yes_no(QWidget* parent, const std::string& title,
                                    const std::string& text) override;
-    std::optional<std::string> open_file(QWidget* parent, const std::string& title,
-                                         const std::vector<FileFilter>& filters) override;
     bool run_modal(QDialog& dialog) override;
 
   protected:
+    std::optional<std::string> choose_open_path(QWidget* parent, const std::string& title,
+                                                const std::vector<FileFilter>& filters,
+                                                const std::string& folder) override;
     std::optional<std::string> choose_save_path(QWidget* parent, const std::string& title,
                                                 const std::vector<FileFilter>& filters,
                                                 const std::string& default_extension,
-                                                const std::string& initial_name) override;
+                                                const std::string& initial_name,
+                                                const std::string& folder) override;
+    std::string remembered_folder(const std::string& kind) const override;
+    void remember_folder(const std::string& kind, const std::string& folder) override;
     std::optional<std::string> prompt(QWidget* parent, DialogKind kind, const std::string& title,
                                       const std::string& text, const std::string& initial) override;
 
@@ -65,6 +73,7 @@ class ScriptedDialogs : public Dialogs {
     std::deque<std::function<bool(QDialog&)>> modals_;
     std::vector<Shown> shown_;
     std::vector<Shown> unexpected_;
+    std::map<std::string, std::string> folders_;
 };
 
 }  // namespace rwd

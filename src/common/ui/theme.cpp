@@ -5,11 +5,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <initializer_list>
 
 namespace rwd {
 namespace {
@@ -20,8 +25,8 @@ struct RoleColor {
     const char* hex;
     // Text drawn on the fill: white, except on the pale "light".
     const char* on_hex;
-    // Text and borders on the window background: the fill itself, except for "secondary",
-    // whose slate grey is too close to the background to be read.
+    // The colour text and borders start from on the dark backgrounds: the fill itself,
+    // except for "secondary", whose slate grey is the background's own family.
     const char* text_hex;
 };
 
@@ -39,6 +44,62 @@ constexpr const char* kBackground = "#2b3e50";
 constexpr const char* kForeground = "#ffffff";
 constexpr const char* kInputBackground = "#32465a";
 constexpr const char* kInputForeground = "#ebebeb";
+constexpr const char* kButton = "#4e5d6c";
+constexpr const char* kPlaceholder = "#abb6c2";
+
+double linear_channel(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double relative_luminance(const QColor& c) {
+    return 0.2126 * linear_channel(c.redF()) + 0.7152 * linear_channel(c.greenF()) +
+           0.0722 * linear_channel(c.blueF());
+}
+
+// The colour itself where it reads on every background, else the least blend of it with
+// white that does: the hue stays recognisable, the text readable.
+QString readable_on(const char* hex, std::initializer_list<const char*> backgrounds) {
+    const QColor colour(hex);
+    constexpr int kSteps = 40;
+    for (int step = 0; step < kSteps; ++step) {
+        const double t = static_cast<double>(step) / kSteps;
+        const QColor blended =
+            QColor::fromRgbF(static_cast<float>(colour.redF() + (1 - colour.redF()) * t),
+                             static_cast<float>(colour.greenF() + (1 - colour.greenF()) * t),
+                             static_cast<float>(colour.blueF() + (1 - colour.blueF()) * t));
+        const QColor shown(blended.name());
+        if (std::all_of(backgrounds.begin(), backgrounds.end(), [&shown](const char* bg) {
+                return contrast_ratio(shown, QColor(bg)) >= kReadableContrast;
+            }))
+            return shown.name();
+    }
+    return QStringLiteral("#ffffff");
+}
+
+// Text of a role on the window and in entries and lists.
+QString role_text(const RoleColor& rc) {
+    return readable_on(rc.text_hex, {kBackground, kInputBackground});
+}
+
+// Fusion draws the tick of a check box and the dot of a radio button in the text colour,
+// which a role's style sheet sets to the role's colour, darkened: on the dark input
+// background that is hard to see. They are drawn in the entries' light text instead.
+class ThemeStyle : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (!button || (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton)) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionButton light(*button);
+        light.palette.setColor(QPalette::Text, QColor(kInputForeground));
+        QProxyStyle::drawPrimitive(element, &light, painter, widget);
+    }
+};
 constexpr const char* kSelection = "#526170";
 constexpr const char* kDark = "#20374c";
 constexpr const char* kSidebar = "#1a252f";
@@ -54,7 +115,7 @@ QString role_rules(const RoleColor& rc) {
     const QString sel = QStringLiteral("[rwdRole=\"%1\"]").arg(role_name(rc.role).data());
     const QString fill = rc.hex;
     const QString on = rc.on_hex;
-    const QString text = rc.text_hex;
+    const QString text = role_text(rc);
     const QString hover = lighter(rc.hex, 115);
     QString css;
     css += QStringLiteral("*%1 { color: %2; }\n").arg(sel, text);
@@ -76,7 +137,7 @@ QString role_rules(const RoleColor& rc) {
                "QPushButton%1[rwdLook=\"link\"] { background-color: transparent; color: %2;"
                " border: none; }\n"
                "QPushButton%1[rwdLook=\"link\"]:hover { color: %3; text-decoration: underline; }\n")
-               .arg(sel, text, lighter(rc.text_hex, 120));
+               .arg(sel, text, QColor(text).lighter(120).name());
     css += QStringLiteral(
                "QGroupBox%1 { border-color: %2; }\n"
                "QGroupBox%1::title { color: %2; }\n")
@@ -105,8 +166,13 @@ QString style_sheet() {
             " left: 8px; padding: 0 4px; }\n"
             // Entries and text areas with the theme's rounded border.
             "QLineEdit, QPlainTextEdit, QTextEdit { border: 1px solid %5; border-radius: 4px;"
-            " padding: 2px; }\n")
-            .arg("#4e5d6c", kForeground, lighter("#4e5d6c", 125), kDisabledText, kSelection);
+            " padding: 2px; }\n"
+            // A drop-down list is an entry too: Fusion's light grey face would leave no
+            // colour of text readable on it.
+            "QComboBox { background-color: %6; border: 1px solid %5; border-radius: 4px;"
+            " padding: 2px 6px; }\n")
+            .arg(kButton, kForeground, lighter(kButton, 125), kDisabledText, kSelection,
+                 kInputBackground);
     for (const RoleColor& rc : kRoles)
         css += role_rules(rc);
     css += QStringLiteral(
@@ -132,8 +198,8 @@ QPalette dark_palette() {
     p.setColor(QPalette::Base, QColor(kInputBackground));
     p.setColor(QPalette::AlternateBase, QColor(kBackground));
     p.setColor(QPalette::Text, QColor(kInputForeground));
-    p.setColor(QPalette::PlaceholderText, QColor("#abb6c2"));
-    p.setColor(QPalette::Button, QColor("#4e5d6c"));
+    p.setColor(QPalette::PlaceholderText, QColor(readable_on(kPlaceholder, {kInputBackground})));
+    p.setColor(QPalette::Button, QColor(kButton));
     p.setColor(QPalette::ButtonText, QColor(kForeground));
     p.setColor(QPalette::BrightText, QColor("#ffc107"));
     p.setColor(QPalette::Highlight, QColor(kSelection));
@@ -167,6 +233,12 @@ void set_look(QWidget* widget, const char* look) {
 
 }  // namespace
 
+double contrast_ratio(const QColor& a, const QColor& b) {
+    const double la = relative_luminance(a);
+    const double lb = relative_luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 std::string_view role_name(ColorRole role) {
     switch (role) {
         case ColorRole::None:
@@ -191,7 +263,7 @@ std::string_view role_name(ColorRole role) {
 
 void apply_theme(QApplication& app) {
     // Fusion honours the palette fully, so inputs and scroll bars follow the dark theme.
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new ThemeStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     app.setPalette(dark_palette());
     app.setFont(theme_font(FontFamily::Helvetica, 10));
     app.setStyleSheet(style_sheet());

@@ -6,6 +6,7 @@
 #include "common/ui/color_role.h"
 
 class QApplication;
+class QColor;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -22,6 +23,11 @@ enum class FontFamily { Helvetica, Consolas };
 
 // The role's name as stored in a widget's "rwdRole" property ("danger", "none", ...).
 std::string_view role_name(ColorRole role);
+
+// WCAG's contrast between text and background colours, from 1 to 21, and the least that
+// text of the usual sizes needs (level AA); every text colour of the theme reaches it.
+double contrast_ratio(const QColor& a, const QColor& b);
+inline constexpr double kReadableContrast = 4.5;
 
 // Palette, default font and the one style sheet that draws every role and look.
 void apply_theme(QApplication& app);

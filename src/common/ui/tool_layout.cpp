@@ -4,7 +4,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QSizePolicy>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/ui/chart_area.h"
 #include "common/ui/theme.h"
@@ -90,6 +92,19 @@ void fit_on_screen(QWidget* window, QSize wanted, QWidget* owner) {
         owner_window ? std::optional(owner_window->frameGeometry()) : std::nullopt;
     window->setGeometry(window_placement(wanted, expected_frame(window, owner_window),
                                          screen->availableGeometry(), owner_frame));
+}
+
+void keep_place_when_hidden(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
+void set_elided_text(QLabel* label, const QString& text) {
+    const int room =
+        label->contentsRect().width() - 2 * label->margin() - 2 * std::max(label->indent(), 0);
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(room, 0)));
+    label->setToolTip(text);
 }
 
 }  // namespace rwd

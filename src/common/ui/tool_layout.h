@@ -35,4 +35,12 @@ void lay_out_beside(QWidget* tool_window, QWidget* side, QWidget* main);
 // area, and places it over `owner`, wholly on the screen.
 void fit_on_screen(QWidget* window, QSize wanted, QWidget* owner);
 
+// A widget that comes and goes keeps its place in the layout while hidden, so nothing
+// around it moves under the pointer.
+void keep_place_when_hidden(QWidget* widget);
+
+// Shows `text` in a label of fixed width, cut in the middle with "…" where it does not
+// fit; the whole text is the label's tool tip.
+void set_elided_text(QLabel* label, const QString& text);
+
 }  // namespace rwd

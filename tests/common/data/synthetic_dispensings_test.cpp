@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <optional>
 #include <regex>
 #include <set>
 #include <stdexcept>
@@ -55,7 +59,7 @@ TEST(SyntheticDispensings, LooksLikeDispensingRecords) {
     std::set<std::string_view> codes, hospitals;
     std::set<std::int64_t> drugs;
     std::set<double> pdds;
-    std::size_t missing[3] = {}, steps = 0, long_gaps = 0, usual_steps = 0, males = 0;
+    std::size_t missing[3] = {}, steps = 0, long_gaps = 0, on_time = 0, males = 0;
     for (std::size_t r = 0; r < t.row_count(); ++r) {
         ASSERT_EQ(code.kind(r), Kind::Text);
         ASSERT_TRUE(std::regex_match(std::string(code.text(r)), code_form)) << code.text(r);
@@ -75,8 +79,12 @@ TEST(SyntheticDispensings, LooksLikeDispensingRecords) {
         if (!mg_del.is_missing(r)) {
             ASSERT_TRUE(mg_del.real(r) > 0 && mg_del.real(r) <= mg.real(r));
         }
-        if (!pdd.is_missing(r))
+        if (!pdd.is_missing(r)) {
             pdds.insert(pdd.real(r));
+            // A supply of 28 days, or of 56, at the prescribed dose.
+            const double days = mg.real(r) / pdd.real(r);
+            ASSERT_TRUE(days == 28.0 || days == 56.0) << "row " << r << ": " << days;
+        }
         if (!hospital.is_missing(r))
             hospitals.insert(hospital.text(r));
         drugs.insert(drug.integer(r));
@@ -85,9 +93,13 @@ TEST(SyntheticDispensings, LooksLikeDispensingRecords) {
             ASSERT_EQ(ddn.datetime(r), ddn.datetime(r - 1));
             const auto days = floor_days_between(dos.datetime(r - 1), dos.datetime(r));
             ASSERT_GT(days, 0);
-            ++steps;
-            usual_steps += days >= 24 && days <= 32;
-            long_gaps += days > 90;
+            if (!pdd.is_missing(r - 1)) {
+                // Most come back about when the last supply runs out.
+                const double supplied = mg.real(r - 1) / pdd.real(r - 1);
+                ++steps;
+                on_time += std::abs(static_cast<double>(days) - supplied) <= 0.15 * supplied + 2;
+            }
+            long_gaps += days > 120;
         } else if (r > 0) {
             ASSERT_LT(code.text(r - 1), code.text(r)) << "patients out of order at row " << r;
         }
@@ -97,13 +109,64 @@ TEST(SyntheticDispensings, LooksLikeDispensingRecords) {
     EXPECT_EQ(codes.size(), static_cast<std::size_t>(kPatients));
     EXPECT_NEAR(rows / kPatients, 20.0, 1.0);
     EXPECT_NEAR(static_cast<double>(males) / rows, 0.5, 0.05);
-    EXPECT_GT(static_cast<double>(usual_steps) / static_cast<double>(steps), 0.9);
+    EXPECT_GT(static_cast<double>(on_time) / static_cast<double>(steps), 0.75);
     EXPECT_GT(long_gaps, 0u);
     for (const std::size_t m : missing)
         EXPECT_NEAR(static_cast<double>(m) / rows, 0.005, 0.003);
     EXPECT_GE(drugs.size(), 4u);
     EXPECT_GE(hospitals.size(), 4u);
     EXPECT_GE(pdds.size(), 4u);
+}
+
+// The cohort's dose intensity of each code: the quantity delivered against the first
+// prescribed daily dose over the span of its dispensings plus one 28-day cycle.
+std::vector<double> dose_intensities(const Table& t) {
+    const Column& code = t.column("code");
+    const Column& dos = t.column("dos");
+    const Column& mg_del = t.column("mg_del");
+    const Column& pdd = t.column("pdd");
+    std::vector<double> out;
+    for (std::size_t first = 0; first < t.row_count();) {
+        std::size_t end = first;
+        double delivered = 0;
+        std::optional<std::size_t> first_used, last_used;
+        for (; end < t.row_count() && code.text(end) == code.text(first); ++end) {
+            if (mg_del.is_missing(end) || pdd.is_missing(end))
+                continue;
+            delivered += mg_del.real(end);
+            if (!first_used)
+                first_used = end;
+            last_used = end;
+        }
+        if (first_used) {
+            const auto span =
+                floor_days_between(dos.datetime(*first_used), dos.datetime(*last_used));
+            out.push_back(delivered / (pdd.real(*first_used) * static_cast<double>(span + 28)));
+        }
+        first = end;
+    }
+    return out;
+}
+
+TEST(SyntheticDispensings, DoseIntensityAroundFullSupplyWithAFewUnderAndOver) {
+    for (const std::uint64_t seed : {1u, 2u, 3u}) {
+        std::vector<double> di = dose_intensities(make_synthetic_dispensings(2000, seed));
+        ASSERT_GT(di.size(), 1900u);
+        const double mean =
+            std::accumulate(di.begin(), di.end(), 0.0) / static_cast<double>(di.size());
+        std::sort(di.begin(), di.end());
+        const double median = di[di.size() / 2];
+        EXPECT_TRUE(mean >= 0.8 && mean <= 1.05) << "seed " << seed << ": " << mean;
+        EXPECT_TRUE(median >= 0.8 && median <= 1.05) << "seed " << seed << ": " << median;
+        const auto share = [&](auto test) {
+            return static_cast<double>(std::count_if(di.begin(), di.end(), test)) /
+                   static_cast<double>(di.size());
+        };
+        const double under = share([](double x) { return x < 0.7; });
+        const double over = share([](double x) { return x > 1.2; });
+        EXPECT_TRUE(under > 0.02 && under < 0.25) << "seed " << seed << ": " << under;
+        EXPECT_TRUE(over > 0.02 && over < 0.2) << "seed " << seed << ": " << over;
+    }
 }
 
 }  // namespace

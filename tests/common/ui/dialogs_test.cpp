@@ -1,7 +1,10 @@
 #include "common/ui/dialogs.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,6 +15,7 @@
 
 #include "common/ui/confirm_dialog.h"
 #include "common/ui/dialogs_fixture.h"
+#include "common/ui/last_folders.h"
 #include "common/ui/qt_dialogs.h"
 
 namespace rwd {
@@ -123,6 +127,40 @@ TEST_F(DialogsTest, QuestionsTakeQueuedAnswers) {
     ASSERT_EQ(scripted_.shown().size(), 3u);
     EXPECT_THAT(scripted_.shown()[0], WasShown(DialogKind::Question, "Per farmaco", "Calcolare?"));
     EXPECT_EQ(scripted_.shown()[0].parent, &window);
+}
+
+TEST_F(DialogsTest, FileDialogsOpenWhereTheirKindOfFileWasLastChosen) {
+    const std::vector<FileFilter> excel = {{"Excel files", "*.xlsx *.xls"}};
+    const std::vector<FileFilter> keys = {{"File chiave", "*.key"}, {"Tutti i file", "*"}};
+    scripted_.answer_file("/dati/studio/a.xlsx");
+    scripted_.answer_file(std::nullopt);
+    scripted_.answer_file("/dati/chiavi/k.key");
+    scripted_.answer_file("/esiti/b");
+    scripted_.answer_file("/esiti/c.xlsx");
+    dialogs().open_file(nullptr, "", excel);
+    dialogs().open_file(nullptr, "", excel);  // cancelled: remembers nothing
+    dialogs().open_file(nullptr, "", keys);
+    EXPECT_EQ(dialogs().save_file(nullptr, "", {{"Excel files", "*.xlsx"}}), "/esiti/b.xlsx");
+    dialogs().open_file(nullptr, "", excel);
+    const auto& shown = scripted_.shown();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0].folder, "") << "nothing chosen yet: the working folder";
+    EXPECT_EQ(shown[1].folder, "/dati/studio");
+    EXPECT_EQ(shown[2].folder, "") << "a key file is another kind";
+    EXPECT_EQ(shown[3].folder, "/dati/studio") << "opened and saved workbooks are one kind";
+    EXPECT_EQ(shown[4].folder, "/esiti");
+    EXPECT_EQ(scripted_.folders().at("key"), "/dati/chiavi");
+}
+
+TEST(LastFolders, KeptAcrossSessionsWhileTheFolderExists) {
+    const QString kept = QDir::temp().filePath(QStringLiteral("rwd_last_folder_%1").arg(getpid()));
+    ASSERT_TRUE(QDir().mkpath(kept));
+    store_last_folder("xlsx", kept.toStdString());
+    // Each reading opens the settings afresh, as a new session would.
+    EXPECT_EQ(last_folder("xlsx"), kept.toStdString());
+    EXPECT_EQ(last_folder("png"), "");
+    ASSERT_TRUE(QDir(kept).removeRecursively());
+    EXPECT_EQ(last_folder("xlsx"), "") << "a folder that is gone";
 }
 
 TEST(ScriptedDialogs, UnansweredDialogsAreCancelledAndReported) {

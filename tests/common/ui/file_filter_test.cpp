@@ -11,6 +11,19 @@ TEST(FileFilter, QtFilterText) {
     EXPECT_EQ(qt_filter_text({{"PNG", "*.png"}, {"PDF", "*.pdf"}}), "PNG (*.png);;PDF (*.pdf)");
 }
 
+TEST(FileFilter, KindOfFileAndFolderOfAPath) {
+    EXPECT_EQ(file_kind({{"Excel files", "*.xlsx *.xls"}}), "xlsx");
+    EXPECT_EQ(file_kind({{"Excel Files", "*.XLSX"}}), "xlsx");
+    EXPECT_EQ(file_kind({{"File chiave", "*.key"}, {"Tutti i file", "*"}}), "key");
+    EXPECT_EQ(file_kind({{"PNG", "*.png"}, {"PDF", "*.pdf"}}), "png");
+    EXPECT_EQ(file_kind({{"Tutti i file", "*"}}), "*");
+    EXPECT_EQ(file_kind({}), "*");
+
+    EXPECT_EQ(folder_of("/dati/studio/a.xlsx"), "/dati/studio");
+    EXPECT_EQ(folder_of("/a.xlsx"), "/");
+    EXPECT_EQ(folder_of("a.xlsx"), "");
+}
+
 TEST(FileFilter, DefaultExtensionOnlyWhenNameHasNone) {
     struct Case {
         const char* path;

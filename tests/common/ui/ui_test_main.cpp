@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 
 // Widgets need a QApplication; with no display the offscreen platform serves, also when
 // CTest runs the binary to list its tests. Its screen is the commonest laptop screen and
@@ -24,8 +25,16 @@ int main(int argc, char** argv) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
     }
+    // Settings the windows keep (the last folders of the file dialogs) go to a folder of
+    // this run, never to the user's own.
+    const QString settings_folder =
+        QDir::temp().filePath(QStringLiteral("rwd_test_settings_%1").arg(::getpid()));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_folder);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QFile::remove(screen_file);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    QDir(settings_folder).removeRecursively();
+    return failed;
 }
