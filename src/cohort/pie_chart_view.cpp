@@ -112,6 +112,11 @@ void PieChartView::lay_out_labels() {
         widest = std::max(widest, texts.back().both_width);
     }
     const QRectF plot = c->plotArea();
+    if (plot.isEmpty()) {  // not laid out yet
+        labels_.assign(pie_.wedges.size(), PieLabel{});
+        laying_out_ = false;
+        return;
+    }
     const ChartBox area{plot.left(), plot.top(), plot.width(), plot.height()};
     const double radius = pie_radius(area, widest, names.height());
     // The pie stands in the middle of its plot area, its size a share of the smaller side.
