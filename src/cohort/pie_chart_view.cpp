@@ -25,6 +25,7 @@ namespace {
 constexpr double kLabelSpacing = 2;
 constexpr int kNamePoints = 9;
 constexpr int kSharePoints = 8;
+constexpr int kSizingPasses = 4;
 
 QString beside_text(const PieWedge& w) {
     return qt_text(w.label + " " + w.text);
@@ -104,12 +105,10 @@ void PieChartView::lay_out_labels() {
     const QFontMetricsF names(name_font, this);
     const QFontMetricsF shares(share_font, this);
     std::vector<PieWedgeTexts> texts;
-    double widest = 0;
     for (const PieWedge& w : pie_.wedges) {
         texts.push_back({w.value, names.horizontalAdvance(qt_text(w.label)),
                          shares.horizontalAdvance(qt_text(w.text)),
                          names.horizontalAdvance(beside_text(w)), names.height()});
-        widest = std::max(widest, texts.back().both_width);
     }
     const QRectF plot = c->plotArea();
     if (plot.isEmpty()) {  // not laid out yet
@@ -118,11 +117,27 @@ void PieChartView::lay_out_labels() {
         return;
     }
     const ChartBox area{plot.left(), plot.top(), plot.width(), plot.height()};
-    const double radius = pie_radius(area, widest, names.height());
+    // The pie as large as the names beside it allow: first for the names alone, then for the
+    // names that take their share beside them at that size, until those stay the same.
+    double widest = 0;
+    for (const PieWedgeTexts& t : texts)
+        widest = std::max(widest, t.name_width);
+    const QPointF centre = plot.center();
+    double radius = 0;
+    for (int pass = 0; pass < kSizingPasses; ++pass) {
+        radius = pie_radius(area, widest, names.height());
+        labels_ = pie_labels(texts, {centre.x(), centre.y(), radius, area}, kLabelSpacing);
+        double needed = widest;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (labels_[i].share_beside)
+                needed = std::max(needed, texts[i].both_width);
+        }
+        if (needed == widest)
+            break;
+        widest = needed;
+    }
     // The pie stands in the middle of its plot area, its size a share of the smaller side.
     wedges_->setPieSize(std::clamp(2 * radius / std::min(plot.width(), plot.height()), 0.1, 1.0));
-    const PieGeometry geometry{plot.center().x(), plot.center().y(), radius, area};
-    labels_ = pie_labels(texts, geometry, kLabelSpacing);
 
     bool legend_grew = false;
     for (std::size_t i = 0; i < labels_.size(); ++i) {

@@ -56,9 +56,13 @@ std::vector<std::optional<ChartBox>> place_labels(const std::vector<LabelRequest
     std::vector<ChartBox> taken = obstacles.boxes;
     for (const LabelRequest& label : labels) {
         std::optional<ChartBox> chosen;
-        for (const bool mind_lines : {true, false}) {
-            for (const LabelSide side : label.sides) {
-                const ChartBox box = label_box(label, side);
+        // Clear of the lines near the point, then a little farther out; else over a line.
+        const LabelRequest farther{label.x,      label.y,     label.width,
+                                   label.height, label.sides, label.gap + label.height};
+        for (const auto& [request, mind_lines] :
+             {std::pair{&label, true}, std::pair{&farther, true}, std::pair{&label, false}}) {
+            for (const LabelSide side : request->sides) {
+                const ChartBox box = label_box(*request, side);
                 if (box.inside(area) && clear_of_boxes(box, taken) &&
                     (!mind_lines || clear_of_lines(box, obstacles.lines))) {
                     chosen = box;

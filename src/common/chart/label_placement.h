@@ -40,7 +40,8 @@ struct ChartObstacles {
 
 // Places the labels in turn, each at the first of its sides that stays inside `area` and
 // clear of the obstacles and of the labels placed before it; where every side crosses a
-// line, the first side clear of everything else. A label without such a side gets no box:
+// line, the first side a label's height farther out that does not; failing that, the first
+// side clear of everything else. A label without such a side gets no box:
 // it is left out rather than drawn over another figure.
 std::vector<std::optional<ChartBox>> place_labels(const std::vector<LabelRequest>& labels,
                                                   const ChartBox& area,

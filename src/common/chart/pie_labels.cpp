@@ -148,7 +148,6 @@ std::vector<PieLabel> pie_labels(const std::vector<PieWedgeTexts>& wedges, const
         if (label.in_legend) {
             label.share.reset();
             label.name.reset();
-            label.share_beside = false;
         }
     }
     return labels;

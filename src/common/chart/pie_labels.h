@@ -34,7 +34,7 @@ struct ChartPoint {
 struct PieLabel {
     std::optional<ChartBox> share;  // on the wedge
     std::optional<ChartBox> name;   // beside the pie, with the share when it is not on the wedge
-    bool share_beside = false;
+    bool share_beside = false;      // the share does not fit on the wedge
     std::array<ChartPoint, 3> leader{};  // from the wedge's edge to the name, when there is one
     bool in_legend = false;              // no room beside the pie: listed in a legend instead
 };

@@ -50,8 +50,8 @@ TEST(PieLabels, SixClassesWithSliversNeverPileUp) {
             }
         }
         EXPECT_TRUE(labels[0].share);  // the large wedge holds its share
-        EXPECT_TRUE(labels[5].share_beside || labels[5].in_legend);
-        EXPECT_TRUE(labels[4].share_beside || labels[4].in_legend);
+        EXPECT_TRUE(labels[5].share_beside);
+        EXPECT_TRUE(labels[4].share_beside);
     }
 }
 
