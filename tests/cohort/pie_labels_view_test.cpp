@@ -1,5 +1,6 @@
 // The cohort pies with 2,000 patients and with six classes: no text covers another or the
 // pie, and each wedge is named beside the pie or in the legend.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,9 +24,8 @@ PieChart six_classes() {
     const double shares[] = {54.75, 29.75, 11.55, 3.5, 0.35, 0.1};
     const char* colours[] = {"#8dd3c7", "#ffffb3", "#bebada", "#fb8072", "#80b1d3", "#fdb462"};
     for (int i = 0; i < 6; ++i) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%.1f%%", shares[i]);
-        pie.wedges.push_back({"var=" + std::to_string(i + 1), shares[i], text, colours[i]});
+        pie.wedges.push_back({fmt::format("var={}", i + 1), shares[i],
+                              fmt::format("{:.1f}%", shares[i]), colours[i]});
     }
     return pie;
 }
