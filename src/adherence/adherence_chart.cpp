@@ -1,5 +1,7 @@
 #include "adherence/adherence_chart.h"
 
+#include <fmt/format.h>
+
 #include "common/data/sort.h"
 
 namespace rwd {
@@ -19,6 +21,13 @@ AdherenceChart adherence_chart(const Table& result, const RatioMeans& global_mea
     }
     chart.rotate_labels = chart.codes.size() > static_cast<std::size_t>(kAdherenceRotateAbove);
     return chart;
+}
+
+std::string code_annotation(const AdherenceChart& chart, std::size_t position) {
+    const std::optional<double>& pdc = chart.pdc_bars.at(position);
+    return fmt::format("Code: {}\nPDC: {}\npers: {}", chart.codes.at(position),
+                       pdc ? fmt::format("{:.3f}", *pdc) : std::string("N/D"),
+                       chart.pers.at(position));
 }
 
 std::vector<double> adherence_ticks() {

@@ -28,6 +28,10 @@ inline constexpr int kAdherenceRotateAbove = 10;
 // overall means over rows as its "Avg" lines.
 AdherenceChart adherence_chart(const Table& result_df, const RatioMeans& global_means);
 
+// What the hover tells of the code at `position`: "Code: {code}\nPDC: {pdc}\npers: {pers}",
+// PDC with three decimals ("N/D" without one), pers as the shortest text that reads back.
+std::string code_annotation(const AdherenceChart& chart, std::size_t position);
+
 // The left axis's ticks: 0.0, 0.1, ..., 1.0.
 std::vector<double> adherence_ticks();
 

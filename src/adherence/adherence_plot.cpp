@@ -1,7 +1,13 @@
 #include "adherence/adherence_plot.h"
 
 #include <qcustomplot.h>
+#include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
+
+#include "adherence/code_hover.h"
+#include "common/ui/qt_text.h"
+#include "common/ui/thinned_ticker.h"
 
 namespace rwd {
 namespace {
@@ -16,6 +22,7 @@ constexpr double kGridOpacity = 0.5;
 constexpr int kLegendPoints = 9;
 constexpr double kPersRangeScale = 1.1;
 constexpr int kRotatedLabelPoints = 8;
+constexpr double kLabelGapPixels = 2;
 
 QFont bold(QFont font) {
     font.setBold(true);
@@ -49,14 +56,18 @@ void style_axes(QCustomPlot& plot) {
     plot.xAxis->setLabel(QStringLiteral("Code (ordinati per pers)"));
 }
 
+// As many code labels as fit side by side; the others show on zooming in and in the hover.
 void style_code_axis(QCustomPlot& plot, const AdherenceChart& chart) {
-    auto ticks = QSharedPointer<QCPAxisTickerText>::create();
-    for (std::size_t i = 0; i < chart.codes.size(); ++i)
-        ticks->addTick(static_cast<double>(i), QString::fromStdString(chart.codes[i]));
-    plot.xAxis->setTicker(ticks);
     QFont font = plot.font();
     if (chart.rotate_labels)
         font.setPointSize(kRotatedLabelPoints);
+    const QFontMetricsF metrics(font, &plot);
+    double spacing = metrics.height();
+    if (!chart.rotate_labels) {
+        for (const std::string& code : chart.codes)
+            spacing = std::max(spacing, metrics.horizontalAdvance(qt_text(code)));
+    }
+    set_category_labels(plot.xAxis, chart.codes, spacing + kLabelGapPixels);
     plot.xAxis->setTickLabelFont(font);
     plot.xAxis->setTickLabelRotation(chart.rotate_labels ? 90 : 0);
     plot.xAxis->setRange(-0.5, static_cast<double>(chart.codes.size()) - 0.5);
@@ -135,6 +146,8 @@ void show_adherence_chart(QCustomPlot& plot, const AdherenceChart& chart) {
     add_mean_line(plot, chart.average_lines.PDCc, QColor(QStringLiteral("purple")),
                   QStringLiteral("Avg PDCc"));
     add_pers_line(plot, chart);
+    delete plot.findChild<CodeHover*>();
+    new CodeHover(&plot, chart);
 
     plot.legend->setVisible(true);
     QFont legend_font = plot.legend->font();

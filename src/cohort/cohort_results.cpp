@@ -72,15 +72,12 @@ QWidget* general_tab(const Risultati& risultati, std::int64_t gciclo) {
 
     QGroupBox* charts = titled_frame("Grafici di Distribuzione", ColorRole::Primary, tab);
     layout->addWidget(charts, 1);
-    auto* charts_layout = new QVBoxLayout(charts);
-    auto* pies = new QHBoxLayout();
-    charts_layout->addLayout(pies);
-    charts_layout->addStretch(1);
+    // The pies share the frame's whole height and width.
+    auto* pies = new QHBoxLayout(charts);
     for (const auto& pie : {sex_pie(risultati), pdd_pie(risultati)}) {
         if (pie)
-            pies->addWidget(pie_chart_view(*pie, kPieWidthIn, kPieHeightIn, charts));
+            pies->addWidget(new PieChartView(*pie, kPieWidthIn, kPieHeightIn, charts), 1);
     }
-    pies->addStretch(1);
     return tab;
 }
 

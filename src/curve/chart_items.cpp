@@ -139,7 +139,7 @@ double GapMarksItem::selectTest(const QPointF&, bool, QVariant*) const {
 }
 
 void GapMarksItem::draw(QCPPainter* painter) {
-    drawn_ = 0;
+    drawn_boxes_.clear();
     if (!key_axis_ || !value_axis_)
         return;
     const QRectF visible = clipRect();
@@ -166,7 +166,7 @@ void GapMarksItem::draw(QCPPainter* painter) {
         painter->drawStaticText(cross_at, cross_.text);
         painter->setFont(excess_font_);
         painter->drawStaticText(excess_at, excess.text);
-        ++drawn_;
+        drawn_boxes_.push_back(box);
     }
 }
 
@@ -186,11 +186,19 @@ double BoxedTextItem::selectTest(const QPointF&, bool, QVariant*) const {
 
 void BoxedTextItem::draw(QCPPainter* painter) {
     const QFontMetricsF metrics(font_, painter->device());
-    const QPointF baseline = position->pixelPosition();
+    QPointF baseline = position->pixelPosition();
     const double pad = 0.3 * metrics.height();
-    const QRectF box(baseline.x() - pad, baseline.y() - metrics.ascent() - pad,
-                     metrics.horizontalAdvance(text_) + 2 * pad,
-                     metrics.ascent() + metrics.descent() + 2 * pad);
+    QRectF box(baseline.x() - pad, baseline.y() - metrics.ascent() - pad,
+               metrics.horizontalAdvance(text_) + 2 * pad,
+               metrics.ascent() + metrics.descent() + 2 * pad);
+    if (const QCPAxisRect* rect = position->axisRect()) {
+        const double past = box.right() - rect->rect().right();
+        if (past > 0) {
+            box.translate(-past, 0);
+            baseline.rx() -= past;
+        }
+    }
+    drawn_box_ = box;
     QColor edge(Qt::black);
     edge.setAlphaF(fill_.alphaF());
     painter->setPen(QPen(edge, 1));

@@ -36,8 +36,9 @@ class GapMarksItem : public QCPAbstractItem {
 
     const std::vector<GapMark>& marks() const { return marks_; }
     QColor colour() const { return colour_; }
-    // How many marks the last drawing showed.
-    std::size_t drawn() const { return drawn_; }
+    // How many marks the last drawing showed, and where (pixels).
+    std::size_t drawn() const { return drawn_boxes_.size(); }
+    const std::vector<QRectF>& drawn_boxes() const { return drawn_boxes_; }
 
     double selectTest(const QPointF& pos, bool only_selectable,
                       QVariant* details = nullptr) const override;
@@ -62,16 +63,19 @@ class GapMarksItem : public QCPAbstractItem {
     Text cross_;
     std::vector<Text> excesses_;            // each distinct excess text once
     std::vector<std::uint32_t> excess_of_;  // per mark, its excess text
-    std::size_t drawn_ = 0;
+    std::vector<QRectF> drawn_boxes_;
 };
 
-// A text in a box with rounded corners; `position` is the left end of its baseline.
+// A text in a box with rounded corners; `position` is the left end of its baseline. A box
+// that would pass the right edge of its axis rect moves left to stay inside.
 class BoxedTextItem : public QCPAbstractItem {
   public:
     BoxedTextItem(QCustomPlot* plot, const QString& text, const QFont& font, const QColor& fill);
 
     QCPItemPosition* const position;
     QString text() const { return text_; }
+    // Where the last drawing put the box (pixels).
+    QRectF drawn_box() const { return drawn_box_; }
 
     double selectTest(const QPointF& pos, bool only_selectable,
                       QVariant* details = nullptr) const override;
@@ -83,6 +87,7 @@ class BoxedTextItem : public QCPAbstractItem {
     QString text_;
     QFont font_;
     QColor fill_;
+    QRectF drawn_box_;
 };
 
 }  // namespace rwd

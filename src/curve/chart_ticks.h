@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/chart/label_thinning.h"
 #include "common/data/datetime.h"
 
 namespace rwd {
@@ -12,21 +13,11 @@ namespace rwd {
 // The enrollment chart measures dates in days since 1970-01-01, so 0.5 is half a day.
 double chart_days(DateTime t);
 
-struct AxisTick {
-    double position;
-    std::string label;
-};
-
 // The first days of January and July within [lo, hi] (chart days), labelled "%d/%m/%Y".
 // When more than max_ticks would fall in the range, only every second, third, ... of
 // them, counted from January of year 0, so that labels never pile up when the user
 // zooms far out and stay put while panning.
 std::vector<AxisTick> six_monthly_ticks(
     double lo, double hi, std::size_t max_ticks = std::numeric_limits<std::size_t>::max());
-
-// The patient positions (0 to count - 1) within [lo, hi] that get a code label: all of
-// them when at most max_labels fit, else the multiples of the smallest step that fits.
-std::vector<std::size_t> labelled_positions(double lo, double hi, std::size_t count,
-                                            std::size_t max_labels);
 
 }  // namespace rwd

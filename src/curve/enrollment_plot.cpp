@@ -1,9 +1,14 @@
 #include "curve/enrollment_plot.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
+#include "common/ui/chart_area.h"
+#include "common/ui/qt_text.h"
+#include "common/ui/thinned_ticker.h"
 #include "curve/chart_items.h"
 
 namespace rwd {
@@ -16,38 +21,8 @@ const QColor kRed(0xff, 0x00, 0x00);
 const QColor kOrange(0xff, 0xa5, 0x00);
 const QColor kGreen(0x00, 0x80, 0x00);
 const QColor kPurple(0x80, 0x00, 0x80);
-
-// Ticks computed for the range shown, at most one label per `spacing` pixels.
-class FunctionTicker : public QCPAxisTicker {
-  public:
-    using Make = std::function<std::vector<AxisTick>(double lo, double hi, std::size_t max)>;
-    FunctionTicker(QCPAxis* axis, double spacing, Make make)
-        : axis_(axis), spacing_(spacing), make_(std::move(make)) {}
-
-    void generate(const QCPRange& range, const QLocale&, QChar, int, QVector<double>& ticks,
-                  QVector<double>* sub_ticks, QVector<QString>* labels) override {
-        const int length =
-            axis_ ? (axis_->orientation() == Qt::Horizontal ? axis_->axisRect()->width()
-                                                            : axis_->axisRect()->height())
-                  : 0;
-        const auto max = static_cast<std::size_t>(std::max(1.0, length / spacing_));
-        ticks.clear();
-        if (labels)
-            labels->clear();
-        if (sub_ticks)
-            sub_ticks->clear();
-        for (const AxisTick& tick : make_(range.lower, range.upper, max)) {
-            ticks.append(tick.position);
-            if (labels)
-                labels->append(QString::fromStdString(tick.label));
-        }
-    }
-
-  private:
-    QPointer<QCPAxis> axis_;
-    double spacing_;
-    Make make_;
-};
+constexpr double kRoomPixels = 2;
+constexpr double kMarkerPoints = 6;
 
 double pixels(const QCustomPlot& plot, double points) {
     return points * plot.logicalDpiY() / 72.0;
@@ -101,9 +76,8 @@ QCPScatterStyle horizontal_dash(const QCustomPlot& plot, const QPen& line, doubl
     return QCPScatterStyle(dash, line, Qt::NoBrush, pixels(plot, std::sqrt(area_points)));
 }
 
-void style_date_axis(QCustomPlot& plot, const EnrollmentChart& chart) {
+void style_date_axis(QCustomPlot& plot) {
     QCPAxis* dates = plot.yAxis;
-    dates->setRange(chart.date_range.lo, chart.date_range.hi);
     dates->setTickLabelFont(font_of(plot, 10));
     dates->setLabel(QStringLiteral("Date (dos)"));
     dates->setLabelFont(font_of(plot, 10));
@@ -112,27 +86,36 @@ void style_date_axis(QCustomPlot& plot, const EnrollmentChart& chart) {
     dates->grid()->setPen(pen(plot, kLightGray, 0.6, Qt::DashLine));
     dates->grid()->setZeroLinePen(Qt::NoPen);
     const double spacing = QFontMetrics(dates->tickLabelFont()).height() * 1.5;
-    dates->setTicker(QSharedPointer<FunctionTicker>::create(
+    dates->setTicker(QSharedPointer<ThinnedTicker>::create(
         dates, spacing,
         [](double lo, double hi, std::size_t max) { return six_monthly_ticks(lo, hi, max); }));
 }
 
 void style_code_axis(QCustomPlot& plot, const EnrollmentChart& chart) {
     QCPAxis* codes = plot.xAxis;
-    codes->setRange(chart.position_range.lo, chart.position_range.hi);
     codes->setTickLabelFont(font_of(plot, 8));
     codes->setTickLabelRotation(-90);
     codes->setLabel(QString());
     codes->setSubTicks(false);
     codes->grid()->setVisible(false);
-    const double spacing = QFontMetrics(codes->tickLabelFont()).height() + 2;
-    codes->setTicker(QSharedPointer<FunctionTicker>::create(
-        codes, spacing, [labels = chart.codes](double lo, double hi, std::size_t max) {
-            std::vector<AxisTick> ticks;
-            for (const std::size_t p : labelled_positions(lo, hi, labels.size(), max))
-                ticks.push_back({static_cast<double>(p), labels[p]});
-            return ticks;
-        }));
+    set_category_labels(codes, chart.codes, QFontMetrics(codes->tickLabelFont()).height() + 2);
+}
+
+// Room inside the axes for what stands at the data's limits: the gap marks' texts above the
+// last date, an excess left of the first patient and an "X" right of the last, the markers.
+void keep_rooms(QCustomPlot& plot, const EnrollmentChart& chart, const QFont& cross_font,
+                const QFont& excess_font, double marker) {
+    const QFontMetricsF cross(cross_font, &plot);
+    const QFontMetricsF excess(excess_font, &plot);
+    double widest_excess = 0;
+    for (const GapMark& mark : chart.gap_marks)
+        widest_excess = std::max(widest_excess, excess.horizontalAdvance(qt_text(mark.excess)));
+    const double cross_width = chart.gap_marks.empty() ? 0 : cross.horizontalAdvance('X');
+    const double top = chart.gap_marks.empty() ? marker / 2 : cross.height();
+    keep_room(plot.yAxis, {chart.date_range.lo, chart.date_range.hi}, 0, top + kRoomPixels);
+    keep_room(plot.xAxis, {chart.position_range.lo, chart.position_range.hi},
+              std::max(widest_excess, marker / 2) + kRoomPixels,
+              std::max(cross_width, marker / 2) + kRoomPixels);
 }
 
 void style_span_axis(QCustomPlot& plot, const EnrollmentChart& chart) {
@@ -166,7 +149,7 @@ void show_enrollment_chart(QCustomPlot& plot, const EnrollmentChart& chart) {
     plot.legend->setVisible(false);
     plot.setAutoAddPlottableToLegend(false);
 
-    style_date_axis(plot, chart);
+    style_date_axis(plot);
     style_code_axis(plot, chart);
     style_span_axis(plot, chart);
 
@@ -183,8 +166,8 @@ void show_enrollment_chart(QCustomPlot& plot, const EnrollmentChart& chart) {
     QCPGraph* last =
         add_graph(plot, plot.yAxis, chart.last_dates, QString::fromLatin1(kLastDatesName));
     last->setLineStyle(QCPGraph::lsNone);
-    last->setScatterStyle(
-        QCPScatterStyle(QCPScatterStyle::ssTriangleInverted, kOrange, kOrange, pixels(plot, 6)));
+    last->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssTriangleInverted, kOrange, kOrange,
+                                          pixels(plot, kMarkerPoints)));
 
     QCPGraph* curve = add_graph(plot, plot.yAxis, chart.enrollment_curve,
                                 QString::fromUtf8(kEnrollmentCurveName));
@@ -192,8 +175,10 @@ void show_enrollment_chart(QCustomPlot& plot, const EnrollmentChart& chart) {
     curve->setAdaptiveSampling(false);
     curve->addToLegend();
 
-    new GapMarksItem(&plot, plot.xAxis, plot.yAxis, chart.gap_marks, font_of(plot, 9),
-                     font_of(plot, 8), kRed);
+    const QFont cross_font = font_of(plot, 9);
+    const QFont excess_font = font_of(plot, 8);
+    new GapMarksItem(&plot, plot.xAxis, plot.yAxis, chart.gap_marks, cross_font, excess_font, kRed);
+    keep_rooms(plot, chart, cross_font, excess_font, pixels(plot, kMarkerPoints));
     auto* box = new BoxedTextItem(&plot, QString::fromStdString(chart.threshold_text),
                                   font_of(plot, 10), QColor(255, 255, 255, 153));
     box->position->setType(QCPItemPosition::ptAxisRectRatio);

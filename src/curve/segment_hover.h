@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "common/ui/pointer_note.h"
 #include "curve/segment_lookup.h"
 
 class QCustomPlot;
-class QCPItemText;
 class QMouseEvent;
 
 namespace rwd {
@@ -32,12 +32,10 @@ class SegmentHover : public QObject {
 
   private:
     void pointer_moved(QMouseEvent* event);
-    void show_at(QPointF pixel, const std::string& text);
-    void hide();
 
     QPointer<QCustomPlot> plot_;
     SegmentLookup lookup_;
-    QPointer<QCPItemText> label_;
+    PointerNote note_;
 };
 
 }  // namespace rwd

@@ -13,6 +13,8 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
 #include "common/ui/key_shortcuts.h"
+#include "common/ui/placed_labels.h"
+#include "common/ui/qt_text.h"
 #include "common/ui/save_with_dialog.h"
 #include "common/ui/theme.h"
 #include "common/ui/tool_layout.h"
@@ -44,19 +46,24 @@ QCPGraph* add_line(QCustomPlot* plot, const TtdChart& chart, const std::vector<d
     return graph;
 }
 
-void add_label(QCustomPlot* plot, double x, double y, const std::string& text, const QColor& colour,
-               Qt::Alignment corner) {
-    auto* label = new QCPItemText(plot);
-    // Labels of the first and last marks reach past the plot's edge; cutting them would hide
-    // their figures.
-    label->setClipToAxisRect(false);
-    label->position->setCoords(x, y);
-    label->setPositionAlignment(corner);
-    label->setText(QString::fromStdString(text));
-    label->setColor(colour);
-    QFont font = plot->font();
-    font.setPointSizeF(8);
-    label->setFont(font);
+// Closed labels like to stand above and left of their point, open ones below and right of
+// theirs; where that is taken, the other sides in turn.
+std::vector<PointLabel> mark_labels(const TtdChart& chart) {
+    using enum LabelSide;
+    std::vector<PointLabel> labels;
+    for (std::size_t i = 0; i < chart.months.size(); ++i) {
+        labels.push_back(
+            {{chart.months[i], chart.pct_closed[i]},
+             qt_text(chart.closed_labels[i]),
+             kRed,
+             {AboveLeft, AboveRight, Left, Above, BelowLeft, Right, Below, BelowRight}});
+        labels.push_back(
+            {{chart.months[i], chart.pct_open[i]},
+             qt_text(chart.open_labels[i]),
+             kGreen,
+             {BelowRight, BelowLeft, Right, Below, AboveRight, Left, Above, AboveLeft}});
+    }
+    return labels;
 }
 
 }  // namespace
@@ -128,18 +135,20 @@ void TtdResultsWindow::build_chart(const Table& results_df) {
         0, 0,
         new QCPTextElement(plot, QStringLiteral("Curve di Trattamento"),
                            QFont(plot->font().family(), 12, QFont::Bold)));
-    add_line(plot, chart, chart.pct_closed, kRed, Qt::SolidLine, QCPScatterStyle::ssCircle,
-             QStringLiteral("% Chiusi"));
-    add_line(plot, chart, chart.pct_open, kGreen, Qt::DashLine, QCPScatterStyle::ssSquare,
-             QStringLiteral("% Aperti"));
-    for (std::size_t i = 0; i < chart.months.size(); ++i) {
-        add_label(plot, chart.months[i], chart.pct_closed[i], chart.closed_labels[i], kRed,
-                  Qt::AlignRight | Qt::AlignBottom);
-        add_label(plot, chart.months[i], chart.pct_open[i] - 2, chart.open_labels[i], kGreen,
-                  Qt::AlignLeft | Qt::AlignTop);
-    }
-    plot->xAxis->setRange(chart.month_range.first, chart.month_range.second);
-    plot->yAxis->setRange(chart.pct_range.first, chart.pct_range.second);
+    QCPGraph* closed = add_line(plot, chart, chart.pct_closed, kRed, Qt::SolidLine,
+                                QCPScatterStyle::ssCircle, QStringLiteral("% Chiusi"));
+    QCPGraph* open = add_line(plot, chart, chart.pct_open, kGreen, Qt::DashLine,
+                              QCPScatterStyle::ssSquare, QStringLiteral("% Aperti"));
+    QFont font = plot->font();
+    font.setPointSizeF(8);
+    auto* labels = new PlacedLabelsItem(plot, mark_labels(chart), font, {closed, open});
+    // Room at the ends of the axes, so a label beside the first or last point fits inside.
+    const QSizeF label = labels->largest();
+    const double gap = closed->scatterStyle().size() / 2 + 2;
+    keep_room(plot->xAxis, {chart.month_range.first, chart.month_range.second}, label.width() + gap,
+              label.width() + gap);
+    keep_room(plot->yAxis, {chart.pct_range.first, chart.pct_range.second}, label.height() + gap,
+              label.height() + gap);
     plot->xAxis->grid()->setVisible(true);
     plot->yAxis->grid()->setVisible(true);
     plot->legend->setVisible(true);

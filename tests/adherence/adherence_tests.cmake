@@ -11,6 +11,7 @@ gtest_discover_tests(adherence_tests DISCOVERY_TIMEOUT 60)
 if(RWD_GUI)
   add_executable(adherence_window_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/adherence/adherence_app_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/adherence/adherence_labels_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/common/data/xlsx_package.cpp
   )
   set_target_properties(adherence_window_tests PROPERTIES AUTOMOC ON)

@@ -19,6 +19,7 @@
 
 #include "cohort/cohort_analysis.h"
 #include "cohort/cohort_workbook.h"
+#include "cohort/pie_chart_view.h"
 #include "common/data/table_text.h"
 #include "common/data/workbook_writer.h"
 #include "common/ui/chart_area.h"
@@ -177,27 +178,34 @@ TEST_F(CohortAppTest, FullResultsWindow) {
     EXPECT_EQ(role_of(frame("Statistiche Chiave")), "info");
     EXPECT_EQ(role_of(frame("Grafici di Distribuzione")), "primary");
 
-    const auto views = frame("Grafici di Distribuzione")->findChildren<QChartView*>();
+    const auto views = frame("Grafici di Distribuzione")->findChildren<PieChartView*>();
     ASSERT_EQ(views.size(), 2);
-    const auto slices = [](QChartView* view, const char* series) {
+    QApplication::processEvents();  // the pies lay out their texts once they have a size
+    const auto slices = [](PieChartView* view) {
         std::vector<std::string> out;
-        for (QAbstractSeries* a : view->chart()->series()) {
-            auto* pie = qobject_cast<QPieSeries*>(a);
-            EXPECT_EQ(pie->pieStartAngle(), 0.0);
-            if (pie->objectName() != series)
-                continue;
-            for (QPieSlice* slice : pie->slices()) {
-                out.push_back(s(slice->label()) + " " + s(slice->brush().color().name()));
-            }
+        EXPECT_EQ(view->wedges()->pieStartAngle(), 0.0);
+        for (QPieSlice* slice : view->wedges()->slices())
+            out.push_back(s(slice->label()) + " " + s(slice->brush().color().name()));
+        return out;
+    };
+    // The shares stand on their wedges, the names beside the pie.
+    const auto texts = [](PieChartView* view) {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < view->labels().size(); ++i) {
+            const PieLabel& label = view->labels()[i];
+            const PieWedge& wedge = view->pie().wedges[i];
+            out.push_back((label.share ? wedge.text + " on, " : "") +
+                          (label.name ? wedge.label + " beside" : "?"));
         }
         return out;
     };
     EXPECT_EQ(s(views[0]->chart()->title()), "Sesso");
-    EXPECT_THAT(slices(views[0], "wedges"), ElementsAre("F #ff9999", "M #66b3ff"));
-    EXPECT_THAT(slices(views[0], "shares"), ElementsAre("66.7% #000000", "33.3% #000000"));
+    EXPECT_THAT(slices(views[0]), ElementsAre("F #ff9999", "M #66b3ff"));
+    EXPECT_THAT(texts(views[0]), ElementsAre("66.7% on, F beside", "33.3% on, M beside"));
     EXPECT_EQ(s(views[1]->chart()->title()), "PDD Variabilità");
-    EXPECT_THAT(slices(views[1], "wedges"), ElementsAre("var=1 #8dd3c7", "var=2 #ffffb3"));
-    EXPECT_EQ(views[0]->size(), QSize(4 * views[0]->logicalDpiX(), 3 * views[0]->logicalDpiY()));
+    EXPECT_THAT(slices(views[1]), ElementsAre("var=1 #8dd3c7", "var=2 #ffffb3"));
+    EXPECT_GE(views[0]->width(), 4 * views[0]->logicalDpiX());
+    EXPECT_GE(views[0]->height(), 3 * views[0]->logicalDpiY());
 
     auto* table = frame("Dati Annuali (Tabella)")->findChild<QPlainTextEdit*>();
     ASSERT_NE(table, nullptr);

@@ -61,27 +61,5 @@ TEST(SixMonthlyTicks, FarOutEveryNthKeepingToJanuaryAndTheCalendar) {
     EXPECT_LE(all.back().position, days(9999, 12, 31));
 }
 
-TEST(LabelledPositions, AllWhenTheyFitElseMultiplesOfTheSmallestStep) {
-    const struct {
-        double lo, hi;
-        std::size_t count, max_labels;
-        std::vector<std::size_t> expected;
-    } cases[] = {
-        {-1, 10, 10, 100, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {2.5, 5.5, 10, 100, {3, 4, 5}},
-        {-1, 10, 10, 5, {0, 2, 4, 6, 8}},
-        {-1, 10, 10, 4, {0, 3, 6, 9}},
-        {1, 9, 10, 3, {3, 6, 9}},
-        {-1, 10, 0, 5, {}},
-        {10.5, 20, 10, 5, {}},
-        {-1, 10, 10, 0, {}},
-        {0, 0, 1, 1, {0}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(labelled_positions(c.lo, c.hi, c.count, c.max_labels), c.expected)
-            << c.lo << ".." << c.hi << " of " << c.count << " max " << c.max_labels;
-    }
-}
-
 }  // namespace
 }  // namespace rwd

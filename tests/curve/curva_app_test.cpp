@@ -192,8 +192,11 @@ class CurvaAppTest : public DialogsTest {
         EXPECT_EQ(boxes[0]->text().toStdString(), chart.threshold_text);
         EXPECT_EQ(boxes[0]->position->coords(), QPointF(0.8, 0.98));
 
-        EXPECT_EQ(plot->yAxis->range(), QCPRange(chart.date_range.lo, chart.date_range.hi));
-        EXPECT_EQ(plot->xAxis->range(), QCPRange(chart.position_range.lo, chart.position_range.hi));
+        // The data ranges with room around them for the marks at their limits.
+        EXPECT_LE(plot->yAxis->range().lower, chart.date_range.lo);
+        EXPECT_GT(plot->yAxis->range().upper, chart.date_range.hi);
+        EXPECT_LT(plot->xAxis->range().lower, chart.position_range.lo);
+        EXPECT_GT(plot->xAxis->range().upper, chart.position_range.hi);
         EXPECT_EQ(app_->ax2->range(), QCPRange(chart.span_range.lo, chart.span_range.hi));
         std::vector<std::string> date_labels;
         for (const AxisTick& t : chart.date_ticks)

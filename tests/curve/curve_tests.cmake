@@ -19,6 +19,7 @@ gtest_discover_tests(curve_tests DISCOVERY_TIMEOUT 60)
 
 if(RWD_GUI)
   add_executable(curve_window_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/curve/chart_labels_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/curve/curva_app_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/curve/km_window_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/curve/ttd_window_test.cpp

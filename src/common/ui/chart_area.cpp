@@ -11,6 +11,7 @@
 #include <functional>
 #include <system_error>
 
+#include "common/chart/axis_room.h"
 #include "common/data/text_utils.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
@@ -18,14 +19,92 @@
 namespace rwd {
 namespace {
 
-// A plot that asks its layout for the figure size.
+constexpr int kLayoutPasses = 3;
+
+// Room kept at the ends of an axis, in pixels, around its data range.
+struct AxisRoom {
+    QPointer<QCPAxis> axis;
+    AxisSpan data;
+    double before;
+    double after;
+    QCPRange shown;  // the range last set for the room: another one was chosen by the user
+};
+
+double length_of(const QCPAxis& axis) {
+    return axis.orientation() == Qt::Horizontal ? axis.axisRect()->width()
+                                                : axis.axisRect()->height();
+}
+
+QCPRange room_range(const AxisRoom& room) {
+    const AxisSpan span =
+        range_with_room(room.data, length_of(*room.axis), room.before, room.after);
+    return {span.lo, span.hi};
+}
+
+// A plot that asks its layout for the figure size, and lays itself out again when its axes
+// change length: ticks are made before the layout, for the lengths the axes had, so labels
+// thinned for one length would be drawn at another (a resized window, a saved image).
 class FigurePlot : public QCustomPlot {
   public:
     FigurePlot(QSize size, QWidget* parent) : QCustomPlot(parent), size_(size) {}
     QSize sizeHint() const override { return size_; }
 
+    void keep_room(QCPAxis* axis, AxisSpan data, double before, double after) {
+        std::erase_if(rooms_, [axis](const AxisRoom& r) { return !r.axis || r.axis == axis; });
+        AxisRoom room{axis, data, before, after, {}};
+        room.shown = room_range(room);
+        axis->setRange(room.shown);
+        rooms_.push_back(room);
+    }
+
+    // Back to the rooms for the present lengths.
+    void restore_rooms() {
+        for (AxisRoom& room : rooms_) {
+            if (room.axis) {
+                room.shown = room_range(room);
+                room.axis->setRange(room.shown);
+            }
+        }
+    }
+
+  protected:
+    void updateLayout() override {
+        for (int pass = 0; pass < kLayoutPasses; ++pass) {
+            const std::vector<QSize> before = rect_sizes();
+            QCustomPlot::updateLayout();
+            const bool resized = rect_sizes() != before;
+            if (!keep_rooms() && !resized)
+                break;
+        }
+    }
+
   private:
+    std::vector<QSize> rect_sizes() const {
+        std::vector<QSize> sizes;
+        for (const QCPAxisRect* rect : axisRects())
+            sizes.push_back(rect->size());
+        return sizes;
+    }
+
+    // Rooms for the present lengths where the user has not panned or zoomed; true when a
+    // range changed.
+    bool keep_rooms() {
+        bool changed = false;
+        for (AxisRoom& room : rooms_) {
+            if (!room.axis || room.axis->range() != room.shown)
+                continue;
+            const QCPRange wanted = room_range(room);
+            if (wanted != room.shown) {
+                room.shown = wanted;
+                room.axis->setRange(wanted);
+                changed = true;
+            }
+        }
+        return changed;
+    }
+
     QSize size_;
+    std::vector<AxisRoom> rooms_;
 };
 
 QSize inches_to_pixels(const QWidget& widget, double width_in, double height_in) {
@@ -147,6 +226,7 @@ void ChartArea::go_home() {
                 axis->setRange(range);
         }
     }
+    static_cast<FigurePlot*>(plot_)->restore_rooms();
     plot_->replot();
 }
 
@@ -167,6 +247,15 @@ void ChartArea::save_image() {
     }
     if (!write_replacing(*path, write)) {
         dialogs().error(this, "Errore", "Impossibile salvare il grafico:\n" + *path);
+    }
+}
+
+void keep_room(QCPAxis* axis, AxisSpan data, double before, double after) {
+    if (auto* figure = dynamic_cast<FigurePlot*>(axis->parentPlot())) {
+        figure->keep_room(axis, data, before, after);
+    } else {
+        const AxisSpan span = range_with_room(data, length_of(*axis), before, after);
+        axis->setRange(span.lo, span.hi);
     }
 }
 

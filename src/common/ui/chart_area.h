@@ -8,6 +8,8 @@
 
 #include <qcustomplot.h>
 
+#include "common/chart/axis_room.h"
+
 namespace rwd {
 
 // A light chart (white background, light-grey grid) embedded in a window, sized in inches,
@@ -40,5 +42,10 @@ class ChartArea : public QWidget {
     QAction* zoom_ = nullptr;
     std::vector<std::pair<QPointer<QCPAxis>, QCPRange>> home_;
 };
+
+// Sets the axis of a chart area's plot to show `data` with `before` pixels free below it and
+// `after` above it, and keeps that room whenever the axis changes length until the user pans
+// or zooms (Home brings it back): what is drawn at the data's limits stays inside the axes.
+void keep_room(QCPAxis* axis, AxisSpan data, double before, double after);
 
 }  // namespace rwd
