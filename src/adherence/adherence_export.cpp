@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "adherence/adherence_texts.h"
+#include "common/data/table_file.h"
 #include "common/data/table_ops.h"
-#include "common/data/workbook_writer.h"
 
 namespace rwd {
 namespace {
@@ -32,7 +32,7 @@ Table adherence_export_table(const Table& result_df) {
 }
 
 void write_adherence_export(const std::string& path, const Table& result_df) {
-    write_workbook(path, adherence_export_table(result_df), std::string(kAdherenceSheetName));
+    write_table_file(path, adherence_export_table(result_df), std::string(kAdherenceSheetName));
 }
 
 }  // namespace rwd

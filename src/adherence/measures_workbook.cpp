@@ -1,7 +1,7 @@
 #include "adherence/measures_workbook.h"
 
 #include "adherence/adherence_texts.h"
-#include "common/data/workbook_writer.h"
+#include "common/data/table_file.h"
 
 namespace rwd {
 
@@ -27,8 +27,8 @@ Table measures_parameters(const AdherenceMeasures& measures, std::string_view fi
 void write_measures_workbook(const std::string& path, const AdherenceMeasures& measures,
                              std::string_view file_name) {
     const Table parameters = measures_parameters(measures, file_name);
-    write_workbook(path, {{std::string(kMeasuresSheetName), measures.rows},
-                          {std::string(kParametersSheetName), parameters}});
+    write_table_file(path, {{std::string(kMeasuresSheetName), measures.rows},
+                            {std::string(kParametersSheetName), parameters}});
 }
 
 }  // namespace rwd

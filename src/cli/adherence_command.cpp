@@ -35,9 +35,10 @@ CommandAction setup(CLI::App& command) {
                     "Cartella di lavoro .xlsx con le colonne code, pwp, MPR, PDC e PDCc")
         ->required();
     command
-        .add_option("--out", options->out,
-                    "Cartella di lavoro .xlsx da scrivere con i risultati per codice, come "
-                    "\"💾 Esporta Risultati\"")
+        .add_option(
+            "--out", options->out,
+            "Cartella di lavoro .xlsx (o file .csv) da scrivere con i risultati per codice, come "
+            "\"💾 Esporta Risultati\"")
         ->check(file_name());
     return [options] {
         if (const int refused =

@@ -62,7 +62,8 @@ CommandAction setup(CLI::App& command) {
                      "Misure per paziente e farmaco (code e drug_id) invece che per paziente");
     command
         .add_option("--out", options->out,
-                    "Cartella di lavoro .xlsx da scrivere con i fogli Misure e Parametri, come "
+                    "Cartella di lavoro .xlsx (o file .csv, i fogli oltre il primo accanto) da "
+                    "scrivere con i fogli Misure e Parametri, come "
                     "\"💾 Esporta Misure\"")
         ->check(file_name());
     return [options] {

@@ -9,8 +9,8 @@
 #include "cli/command.h"
 #include "cli/failure.h"
 #include "cli/save_output.h"
+#include "common/data/table_file.h"
 #include "common/data/workbook_reader.h"
-#include "common/data/workbook_writer.h"
 #include "prep/aggregation_checks.h"
 #include "prep/aggregator_texts.h"
 #include "prep/column_names.h"
@@ -95,7 +95,7 @@ int aggregate(const AggregateOptions& options) {
             });
         if (!result)
             return report_failure(kNoDrugIdTitle, kNoDrugIdText);
-        write_workbook(options.out, *result, std::string(kResultSheetName));
+        write_table_file(options.out, *result, std::string(kResultSheetName));
         std::vector<std::string> columns;
         for (std::size_t c = 0; c < result->column_count(); ++c)
             columns.push_back(result->name_text(c));
@@ -135,7 +135,7 @@ CommandAction setup(CLI::App& command) {
                     "File di testo con la mappatura PDD, una riga \"DRUG_ID: VALORE\" per "
                     "farmaco (predefinita: \"DRUG_A: 0.5\" e \"DRUG_B: 1.0\")")
         ->check(file_name());
-    command.add_option("--out", options->out, "Cartella di lavoro .xlsx da scrivere")
+    command.add_option("--out", options->out, "Cartella di lavoro .xlsx (o file .csv) da scrivere")
         ->required()
         ->check(file_name());
     return [options] { return aggregate(*options); };

@@ -39,7 +39,8 @@ CommandAction setup(CLI::App& command) {
         ->capture_default_str();
     command
         .add_option("--out", options->out,
-                    "Cartella di lavoro .xlsx da scrivere con i fogli KM, A rischio, "
+                    "Cartella di lavoro .xlsx (o file .csv, i fogli oltre il primo accanto) da "
+                    "scrivere con i fogli KM, A rischio, "
                     "Sensibilità e Parametri")
         ->check(file_name());
     return [options] {

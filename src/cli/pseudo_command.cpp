@@ -109,7 +109,8 @@ CommandAction setup(CLI::App& command) {
         ->needs(key);
     command
         .add_option("--out", options->out,
-                    "Cartella di lavoro .xlsx da scrivere con i fogli Dati e Dizionario_code "
+                    "Cartella di lavoro .xlsx (o file .csv, i fogli oltre il primo accanto) da "
+                    "scrivere con i fogli Dati e Dizionario_code "
                     "(con --key: Dati, Info_chiave e, con --dictionary, Dizionario_code)")
         ->required()
         ->check(file_name());

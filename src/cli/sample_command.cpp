@@ -5,7 +5,7 @@
 
 #include "cli/command.h"
 #include "common/data/synthetic_dispensings.h"
-#include "common/data/workbook_writer.h"
+#include "common/data/table_file.h"
 
 namespace rwd::sample_command {
 namespace {
@@ -27,7 +27,7 @@ CommandAction setup(CLI::App& command) {
                     "Numero di pazienti (1-50000); circa 20 dispensazioni ciascuno")
         ->required()
         ->check(CLI::Range(1, kMaxPatients));
-    command.add_option("--out", options->out, "Cartella di lavoro .xlsx da scrivere")
+    command.add_option("--out", options->out, "Cartella di lavoro .xlsx (o file .csv) da scrivere")
         ->required()
         ->check(file_name());
     command
@@ -37,7 +37,7 @@ CommandAction setup(CLI::App& command) {
         ->capture_default_str();
     return [options] {
         const Table table = make_synthetic_dispensings(options->patients, options->seed);
-        write_workbook(options->out, table);
+        write_table_file(options->out, table);
         std::cout << nlohmann::json{{"file", options->out},
                                     {"patients", options->patients},
                                     {"rows", table.row_count()}}

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "cli/failure.h"
-#include "common/data/same_file.h"
+#include "common/data/table_file.h"
 
 namespace rwd {
 
@@ -22,8 +22,8 @@ int save_output(const std::string& out, std::string_view title,
 
 int refuse_output_over_sources(const std::string& out, const std::vector<std::string>& sources,
                                std::string_view title) {
-    if (const auto source = overwritten_source(out, sources))
-        return report_failure(title, output_is_source_text(*source));
+    if (const auto refusal = output_over_source_refusal(out, sources))
+        return report_failure(title, *refusal);
     return 0;
 }
 

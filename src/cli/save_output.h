@@ -14,7 +14,8 @@ int save_output(const std::string& out, std::string_view title,
                 const std::function<void(const std::string& path)>& write,
                 std::string (*text)(std::string_view description) = nullptr);
 
-// Refuses an `--out` that is one of the command's input files under any name, before anything
+// Refuses an `--out` whose save would replace one of the command's input files under any name
+// (for a .csv name also the files a CSV of several sheets writes beside it), before anything
 // is read: reported as the command's save box, `title`, and its exit code returned; 0 otherwise.
 int refuse_output_over_sources(const std::string& out, const std::vector<std::string>& sources,
                                std::string_view title);

@@ -6,8 +6,8 @@
 #include "cli/command.h"
 #include "cli/failure.h"
 #include "cli/save_output.h"
+#include "common/data/table_file.h"
 #include "common/data/workbook_reader.h"
-#include "common/data/workbook_writer.h"
 #include "curve/curve_texts.h"
 #include "curve/span_table.h"
 
@@ -25,7 +25,7 @@ CommandAction setup(CLI::App& command) {
         ->required();
     command
         .add_option("--out", options->out,
-                    "Cartella di lavoro .xlsx da scrivere con la tabella dei periodi")
+                    "Cartella di lavoro .xlsx (o file .csv) da scrivere con la tabella dei periodi")
         ->required()
         ->check(file_name());
     return [options] {
@@ -40,7 +40,7 @@ CommandAction setup(CLI::App& command) {
         } catch (const std::exception& e) {
             return report_failure(kCurveErrorTitle, curve_load_error_text(e.what()));
         }
-        write_workbook(options->out, agg_df);
+        write_table_file(options->out, agg_df);
         std::cout << nlohmann::json{{"file", options->out}, {"patients", agg_df.row_count()}}.dump()
                   << '\n';
         return 0;

@@ -24,7 +24,7 @@ CommandAction setup(CLI::App& command) {
     add_ttd_options(command, options->run);
     command
         .add_option("--out", options->out,
-                    "Cartella di lavoro .xlsx da scrivere con il foglio xKaplanM")
+                    "Cartella di lavoro .xlsx (o file .csv) da scrivere con il foglio xKaplanM")
         ->check(file_name());
     return [options] {
         if (const int refused =

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "common/data/suite_version.h"
-#include "common/data/workbook_writer.h"
+#include "common/data/table_file.h"
 
 namespace rwd {
 namespace {
@@ -46,7 +46,7 @@ void write_km_workbook(const std::string& path, const KaplanMeier& km,
         with_headings(sweep_table(sweep), {"Gap (giorni)", "N", "Eventi", "Mediana (mesi)",
                                            "IC 95% inf.", "IC 95% sup.", "S(6)", "S(12)", "S(24)"});
     const Table parameters = km_parameters(source);
-    write_workbook(
+    write_table_file(
         path,
         {{"KM", curve}, {"A rischio", marks}, {"Sensibilità", gaps}, {"Parametri", parameters}});
 }

@@ -4,7 +4,7 @@
 
 #include "common/data/closing_date.h"
 #include "common/data/error.h"
-#include "common/data/workbook_writer.h"
+#include "common/data/table_file.h"
 #include "curve/ttd_columns.h"
 
 namespace rwd {
@@ -111,7 +111,7 @@ void write_xkm(const std::string& path, const Table& df_calc) {
         for (std::size_t r = 0; r < df_calc.row_count(); ++r)
             sheet.styles[{r, c}] = marked;
     }
-    write_workbook(path, {sheet});
+    write_table_file(path, {sheet});
 }
 
 }  // namespace rwd

@@ -16,8 +16,8 @@
 #include <exception>
 
 #include "common/data/path.h"
+#include "common/data/table_file.h"
 #include "common/data/workbook_reader.h"
-#include "common/data/workbook_writer.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
 #include "common/ui/key_shortcuts.h"
@@ -296,7 +296,7 @@ void ExcelGrouperApp::run(const AggregationParams& params) {
         [](const std::string& description) { return processing_error_text(description); },
         {loaded_path}};
     const SaveResult saved = save_with_dialog(root, request, [&result](const std::string& out) {
-        write_workbook(out, result, std::string(kResultSheetName));
+        write_table_file(out, result, std::string(kResultSheetName));
     });
     if (saved.saved)
         dialogs().information(root, std::string(kSavedTitle), saved_text(*saved.saved));

@@ -10,7 +10,7 @@
 
 #include "common/data/error.h"
 #include "common/data/key_index.h"
-#include "common/data/workbook_writer.h"
+#include "common/data/table_file.h"
 #include "prep/canonical_form.h"
 #include "prep/key_file.h"
 #include "prep/pseudo_texts.h"
@@ -168,7 +168,7 @@ void write_keyed_pseudonymised(const std::string& path, const Table& table, cons
                                      {std::string(kKeyInfoSheet), key_info}};
     if (dictionary)
         sheets.push_back({std::string(kDictionarySheet), *dictionary});
-    write_workbook(path, sheets);
+    write_table_file(path, sheets);
 }
 
 }  // namespace rwd

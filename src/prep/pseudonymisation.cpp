@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/data/key_index.h"
+#include "common/data/table_file.h"
 #include "common/data/text_utils.h"
 #include "common/data/value_ids.h"
-#include "common/data/workbook_writer.h"
 #include "prep/pseudo_texts.h"
 
 namespace rwd {
@@ -104,7 +104,7 @@ void write_pseudonymised(const std::string& path, const Table& table,
     std::vector<SheetToWrite> sheets{{std::string(kDataSheet), table}};
     if (dictionary)
         sheets.push_back({std::string(kDictionarySheet), *dictionary});
-    write_workbook(path, sheets);
+    write_table_file(path, sheets);
 }
 
 }  // namespace rwd

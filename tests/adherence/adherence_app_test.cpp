@@ -272,7 +272,7 @@ TEST_F(AdherenceAppTest, ExportWritesTheRoundedPerCodeTable) {
     EXPECT_THAT(scripted_.shown(),
                 ElementsAre(WasShown(DialogKind::SaveFile, ""), WasShown(DialogKind::SaveFile, ""),
                             WasShown(DialogKind::Information, "Export", "File salvato: " + out)));
-    EXPECT_EQ(scripted_.shown()[1].filters, "Excel files (*.xlsx)");
+    EXPECT_EQ(scripted_.shown()[1].filters, "Excel files (*.xlsx);;CSV (*.csv)");
     EXPECT_EQ(describe(read_workbook(out)),
               (std::vector<std::vector<std::string>>{
                   {"code", "pers", "pers_mesi", "MPR", "PDC", "PDCc", "MPR_pond", "PDC_pond",
@@ -444,7 +444,8 @@ TEST_F(AdherenceAppTest, ExportsTheMeasuresOfTheLastComputationForTheToolToLoad)
     button(QStringLiteral("💾 Esporta Misure"))->click();
     EXPECT_THAT(scripted_.shown().back(),
                 WasShown(DialogKind::Information, "Export", "File salvato: " + out));
-    EXPECT_EQ(scripted_.shown()[scripted_.shown().size() - 2].filters, "Excel files (*.xlsx)");
+    EXPECT_EQ(scripted_.shown()[scripted_.shown().size() - 2].filters,
+              "Excel files (*.xlsx);;CSV (*.csv)");
     EXPECT_EQ(describe(read_workbook(out).column("code")), (std::vector<std::string>{"t:A"}));
     EXPECT_EQ(describe(test::read_sheet(out, 2).column("valore"))[0], "t:dispensazioni.xlsx");
 

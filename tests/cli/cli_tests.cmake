@@ -3,6 +3,7 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/adherence_measures_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/aggregate_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/cohort_command_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/csv_output_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/info_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/json_out_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/json_output_test.cpp

@@ -231,7 +231,8 @@ TEST_F(KmWindowTest, ExportWritesFourSheetsAndSurvivesAFailedSave) {
     window->export_button->click();
     EXPECT_THAT(scripted_.shown().back(),
                 WasShown(DialogKind::Information, "Salvato", "Analisi Kaplan–Meier salvata."));
-    EXPECT_EQ(scripted_.shown()[scripted_.shown().size() - 2].filters, "Excel (*.xlsx)");
+    EXPECT_EQ(scripted_.shown()[scripted_.shown().size() - 2].filters,
+              "Excel (*.xlsx);;CSV (*.csv)");
     EXPECT_EQ(describe(test::read_sheet(file, 1)).size(), 3u);  // heading and two times
     // The sweep as shown: the gaps typed and the run's own.
     const auto sweep = describe(test::read_sheet(file, 3));

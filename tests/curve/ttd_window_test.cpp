@@ -229,7 +229,8 @@ TEST_F(TtdWindowTest, ExportWritesItsOwnRunAndSurvivesAFailedSave) {
     EXPECT_THAT(scripted_.shown().back(),
                 WasShown(DialogKind::Information, "Saved",
                          "Tabella xKaplanM salvata con formattazione (Giallo + Bold)."));
-    EXPECT_EQ(scripted_.shown()[scripted_.shown().size() - 2].filters, "Excel (*.xlsx)");
+    EXPECT_EQ(scripted_.shown()[scripted_.shown().size() - 2].filters,
+              "Excel (*.xlsx);;CSV (*.csv)");
     EXPECT_EQ(describe_as_written(read_workbook(file.string())),
               describe_as_written(first->df_calc()));
     EXPECT_EQ(test::formats_by_cell(file).at("H3").fill_rgb, "FFFFFF00");

@@ -246,7 +246,7 @@ TEST_F(ExcelGrouperAppTest, ARunWarnsPreviewsAndSavesWhereTheUserSays) {
                          "drugx. Verrà assegnato NaN (Not a Number)."));
     EXPECT_THAT(scripted_.shown()[2],
                 WasShown(DialogKind::SaveFile, "Salva risultato elaborato come"));
-    EXPECT_EQ(scripted_.shown()[2].filters, "Excel files (*.xlsx)");
+    EXPECT_EQ(scripted_.shown()[2].filters, "Excel files (*.xlsx);;CSV (*.csv)");
     const std::string result_preview =
         "Anteprima del risultato ELABORATO (prime 10 righe):\n\n"
         "id  id_oper  code  drug_id         dos  mg  pdd\n"

@@ -168,7 +168,7 @@ TEST_F(PseudoAppTest, LoadPreviewsFiveRowsTransformTenAndExportBothSheets) {
     EXPECT_THAT(scripted_.shown().back(),
                 WasShown(DialogKind::Information, "Completato", "File salvato: " + out + ".xlsx"));
     EXPECT_EQ(scripted_.shown()[2].kind, DialogKind::SaveFile);
-    EXPECT_EQ(scripted_.shown()[2].filters, "Excel Files (*.xlsx)");
+    EXPECT_EQ(scripted_.shown()[2].filters, "Excel Files (*.xlsx);;CSV (*.csv)");
     EXPECT_TRUE(focus_forced_back());
     const Table written = read_workbook(out + ".xlsx");
     EXPECT_EQ(describe(written), describe(*app_.df));

@@ -38,7 +38,8 @@ void validate(const std::vector<SheetToWrite>& sheets) {
         const Table& table = sheet.table;
         if (table.row_count() + 1 > xlsx::kMaxRows) {
             throw WorkbookError(fmt::format(
-                "il foglio \"{}\" ha {} righe, più delle {} che un foglio Excel può contenere",
+                "il foglio \"{}\" ha {} righe, più delle {} che un foglio Excel può contenere: "
+                "scegliere un nome .csv per salvarlo come CSV",
                 sheet.name, table.row_count(), xlsx::kMaxRows - 1));
         }
         if (table.column_count() > xlsx::kMaxColumns) {

@@ -73,6 +73,15 @@ std::optional<std::string> QtDialogs::choose_save_path(QWidget* parent, const st
     if (suffix.startsWith('.'))
         suffix.remove(0, 1);
     dialog.setDefaultSuffix(suffix);
+    // A name typed without extension takes the one of the type chosen in the list.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &filters](const QString& selected) {
+                         for (const FileFilter& filter : filters) {
+                             const std::string kind = file_kind({filter});
+                             if (qs(qt_filter_text({filter})) == selected && kind != "*")
+                                 dialog.setDefaultSuffix(qs(kind));
+                         }
+                     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return chosen(dialog.selectedFiles().front());

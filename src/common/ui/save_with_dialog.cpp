@@ -2,8 +2,9 @@
 
 #include <exception>
 #include <iostream>
+#include <utility>
 
-#include "common/data/same_file.h"
+#include "common/data/table_file.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/handlers.h"
 
@@ -11,14 +12,17 @@ namespace rwd {
 
 SaveResult save_with_dialog(QWidget* parent, const SaveRequest& request,
                             const std::function<void(const std::string&)>& write) {
+    // Every table can also go to CSV, the way past a worksheet's rows.
+    std::vector<FileFilter> filters = request.filters;
+    filters.push_back({"CSV", "*.csv"});
     const std::optional<std::string> path =
-        dialogs().save_file(parent, request.dialog_title, request.filters, ".xlsx");
+        dialogs().save_file(parent, request.dialog_title, filters, ".xlsx");
     if (!path)
         return {true, std::nullopt};
     std::string failure;
     std::string text;
-    if (const auto source = overwritten_source(*path, request.sources)) {
-        failure = output_is_source_text(*source);
+    if (auto refusal = output_over_source_refusal(*path, request.sources)) {
+        failure = std::move(*refusal);
         text = failure;
     } else {
         try {

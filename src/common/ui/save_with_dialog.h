@@ -31,9 +31,11 @@ struct SaveResult {
     std::optional<std::string> saved;
 };
 
-// Asks for a file through dialogs(), refuses one of the sources (under any
-// name: a link, another spelling) with the error box, and otherwise runs
-// `write` on the chosen path under a busy cursor; a failure shows the box.
+// Asks for a file through dialogs(), offering CSV besides the request's
+// filters (the chosen name's extension decides, see write_table_file);
+// refuses a name whose save would replace one of the sources (under any name:
+// a link, another spelling) with the error box, and otherwise runs `write` on
+// the chosen path under a busy cursor; a failure shows the box.
 SaveResult save_with_dialog(QWidget* parent, const SaveRequest& request,
                             const std::function<void(const std::string&)>& write);
 

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
@@ -302,6 +304,31 @@ TEST(QtDialogs, IntegerPromptRefusesWithABoxAndAsksAgain) {
     EXPECT_EQ(qt.ask_integer(nullptr, "Gap TTD", "Giorni:", 0), 7);
     EXPECT_TRUE(driver.done());
     EXPECT_EQ(second_initial, "abc");
+}
+
+TEST(QtDialogs, ANameWithoutExtensionTakesTheOneOfTheChosenType) {
+    QtDialogs qt;
+    const auto choose = [](const QString& type) {
+        return [type](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectNameFilter(type);
+            emit dialog->filterSelected(type);
+            dialog->selectFile("uscita");
+            static_cast<QDialog*>(dialog)->accept();
+        };
+    };
+    ModalDriver driver({choose("CSV (*.csv)"), choose("Excel files (*.xlsx)")});
+    const std::vector<FileFilter> types{{"Excel files", "*.xlsx"}, {"CSV", "*.csv"}};
+    const QTemporaryDir folder;
+    const std::string start = folder.filePath("x").toStdString();
+    const std::optional<std::string> csv = qt.save_file(nullptr, "Salva", types, ".xlsx", start);
+    ASSERT_TRUE(csv);
+    EXPECT_TRUE(csv->ends_with("/uscita.csv")) << *csv;
+    const std::optional<std::string> xlsx = qt.save_file(nullptr, "Salva", types, ".xlsx", start);
+    ASSERT_TRUE(xlsx);
+    EXPECT_TRUE(xlsx->ends_with("/uscita.xlsx")) << *xlsx;
+    EXPECT_TRUE(driver.done());
 }
 
 TEST(QtDialogs, CancelledPromptGivesNothing) {

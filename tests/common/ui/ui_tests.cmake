@@ -10,6 +10,7 @@ add_executable(ui_tests
   common/ui/dialogs_test.cpp
   common/ui/file_filter_test.cpp
   common/ui/handlers_test.cpp
+  common/ui/save_with_dialog_test.cpp
   common/ui/theme_test.cpp
   common/ui/window_placement_test.cpp
 )
