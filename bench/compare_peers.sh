@@ -33,18 +33,8 @@ done
 python=/usr/bin/python3
 
 if [ "$install" = yes ]; then
-  missing=()
-  for p in python3-pandas python3-openpyxl python3-xlsxwriter r-cran-readxl; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-    [ "$status" = installed ] || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-  fi
+  "$(dirname "$0")/../scripts/install-deps.sh" python3-pandas python3-openpyxl python3-xlsxwriter \
+    r-cran-readxl
 fi
 
 if [ -z "$patients" ]; then

@@ -2,25 +2,12 @@
 // its size, the time taken and the process's peak resident memory, which only
 // a process of its own can measure.
 #include <chrono>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "common/data/error.h"
 #include "common/data/workbook_reader.h"
-
-namespace {
-
-long peak_resident_kb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
-}  // namespace
+#include "peak_memory.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -32,8 +19,8 @@ int main(int argc, char** argv) {
         const rwd::Table table = rwd::read_workbook(argv[1]);
         const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
         std::cout << "{\"rows\": " << table.row_count() << ", \"columns\": " << table.column_count()
-                  << ", \"seconds\": " << seconds.count() << ", \"peak_kb\": " << peak_resident_kb()
-                  << "}\n";
+                  << ", \"seconds\": " << seconds.count()
+                  << ", \"peak_kb\": " << rwd::peak_resident_kb() << "}\n";
     } catch (const rwd::Error& e) {
         std::cerr << "Errore: " << e.what() << '\n';
         return 1;

@@ -2,26 +2,13 @@
 // the suite saves, and prints, as JSON, the table's size, the time of the save
 // alone and the process's peak resident memory.
 #include <chrono>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "common/data/error.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
-
-namespace {
-
-long peak_resident_kb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
-}  // namespace
+#include "peak_memory.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -34,8 +21,8 @@ int main(int argc, char** argv) {
         rwd::write_workbook(argv[2], table);
         const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
         std::cout << "{\"rows\": " << table.row_count() << ", \"columns\": " << table.column_count()
-                  << ", \"seconds\": " << seconds.count() << ", \"peak_kb\": " << peak_resident_kb()
-                  << "}\n";
+                  << ", \"seconds\": " << seconds.count()
+                  << ", \"peak_kb\": " << rwd::peak_resident_kb() << "}\n";
     } catch (const rwd::Error& e) {
         std::cerr << "Errore: " << e.what() << '\n';
         return 1;

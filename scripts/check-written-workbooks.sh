@@ -20,20 +20,9 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-packages=(libreoffice-calc-nogui python3-pandas python3-openpyxl python3-xlsxwriter)
 if [ "$install" = yes ]; then
-  missing=()
-  for p in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-    [ "$status" = installed ] || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-  fi
+  "$(dirname "$0")/install-deps.sh" libreoffice-calc-nogui python3-pandas python3-openpyxl \
+    python3-xlsxwriter
 fi
 
 python=/usr/bin/python3

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the suite needs to build, test and run.
+# Installs the Debian packages the suite needs to build, test and run, or,
+# given package names, just those (the peers that scripts compare with).
 # Does nothing when every package is already there.
+# Usage: scripts/install-deps.sh [PACKAGE...]
 set -euo pipefail
 
-packages=(
+suite_packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins qt6-translations-l10n
   libqcustomplot-dev libqcustomplot2.1-qt6
@@ -14,6 +16,7 @@ packages=(
   fonts-dejavu-core fonts-liberation fonts-noto-color-emoji xvfb xauth imagemagick openbox xdotool
   dpkg-dev desktop-file-utils
 )
+if [ $# -gt 0 ]; then packages=("$@"); else packages=("${suite_packages[@]}"); fi
 
 missing=()
 for p in "${packages[@]}"; do
