@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,11 @@ public:
     void push_boolean(bool v) { push_raw(Kind::Boolean, v ? 1 : 0); }
     void push(const Cell& cell) { push(view_of(cell)); }
     void push(const CellView& cell);
+    // Appends cells as they are stored: text payloads must be ids into this column's pool.
+    void append_raw(std::span<const Kind> kinds, std::span<const std::uint64_t> payloads) {
+        kinds_.insert(kinds_.end(), kinds.begin(), kinds.end());
+        data_.insert(data_.end(), payloads.begin(), payloads.end());
+    }
     // Appends row r of another column (re-interning the text when the pools differ).
     void push_from(const Column& other, std::size_t r);
 
