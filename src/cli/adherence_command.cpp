@@ -11,8 +11,8 @@
 #include "cli/failure.h"
 #include "cli/json_out.h"
 #include "cli/save_output.h"
-#include "common/data/working_file.h"
 #include "common/data/workbook_writer.h"
+#include "common/data/working_file.h"
 
 namespace rwd::adherence_command {
 namespace {
@@ -33,8 +33,9 @@ Json means_json(const RatioMeans& means) {
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<AdherenceOptions>();
     command
-        .add_option("FILE", options->file,
-                    "Cartella di lavoro .xlsx (o file .csv/.txt) con le colonne code, pwp, MPR, PDC e PDCc")
+        .add_option(
+            "FILE", options->file,
+            "Cartella di lavoro .xlsx (o file .csv/.txt) con le colonne code, pwp, MPR, PDC e PDCc")
         ->required();
     add_csv_options(command, options->csv);
     command

@@ -49,7 +49,8 @@ CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<MeasuresOptions>();
     command
         .add_option("FILE", options->file,
-                    "Cartella di lavoro .xlsx (o file .csv/.txt) di dispensazioni con le colonne code, dos, mg e pdd "
+                    "Cartella di lavoro .xlsx (o file .csv/.txt) di dispensazioni con le colonne "
+                    "code, dos, mg e pdd "
                     "(e drug_id con --by-drug)")
         ->required();
     add_csv_options(command, options->csv);
@@ -86,7 +87,8 @@ CommandAction setup(CLI::App& command) {
         }
         AdherenceMeasures measures;
         try {
-            measures = compute_adherence_measures(read_working_file(options->file, options->csv).table, chosen);
+            measures = compute_adherence_measures(
+                read_working_file(options->file, options->csv).table, chosen);
         } catch (const std::exception& e) {
             return report_failure(kAdherenceErrorTitle, measures_error_text(e.what()));
         }

@@ -10,8 +10,8 @@
 #include "cli/csv_options.h"
 #include "cli/failure.h"
 #include "cli/save_output.h"
-#include "common/data/working_file.h"
 #include "common/data/workbook_writer.h"
+#include "common/data/working_file.h"
 #include "prep/aggregation_checks.h"
 #include "prep/aggregator_texts.h"
 #include "prep/column_names.h"
@@ -114,7 +114,9 @@ int aggregate(const AggregateOptions& options) {
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<AggregateOptions>();
-    command.add_option("FILE", options->file, "Cartella di lavoro .xlsx (o file .csv/.txt) grezza da aggregare")
+    command
+        .add_option("FILE", options->file,
+                    "Cartella di lavoro .xlsx (o file .csv/.txt) grezza da aggregare")
         ->required();
     add_csv_options(command, options->csv);
     command

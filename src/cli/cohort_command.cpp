@@ -69,7 +69,10 @@ void write_risultati(std::ostream& out, const Risultati& r) {
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<CohortOptions>();
-    command.add_option("FILE", options->file, "Cartella di lavoro .xlsx (o file .csv/.txt) da analizzare")->required();
+    command
+        .add_option("FILE", options->file,
+                    "Cartella di lavoro .xlsx (o file .csv/.txt) da analizzare")
+        ->required();
     add_csv_options(command, options->csv);
     add_cycle_option(command, options->cycle,
                      "Testo del campo \"Giorni Ciclo (Global):\", come digitato; se non è un "

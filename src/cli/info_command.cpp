@@ -21,7 +21,8 @@ struct InfoOptions {
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<InfoOptions>();
     command
-        .add_option("FILE", options->file, "Cartella di lavoro .xlsx (o file .csv/.txt) scelta come file di lavoro")
+        .add_option("FILE", options->file,
+                    "Cartella di lavoro .xlsx (o file .csv/.txt) scelta come file di lavoro")
         ->required();
     add_csv_options(command, options->csv);
     add_cycle_option(command, options->cycle,

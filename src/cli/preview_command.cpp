@@ -23,7 +23,9 @@ struct PreviewOptions {
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<PreviewOptions>();
-    command.add_option("FILE", options->file, "Cartella di lavoro .xlsx (o file .csv/.txt) da leggere")->required();
+    command
+        .add_option("FILE", options->file, "Cartella di lavoro .xlsx (o file .csv/.txt) da leggere")
+        ->required();
     add_csv_options(command, options->csv);
     command.add_option("--rows", options->rows, "Righe da mostrare; 0 le mostra tutte")
         ->check(whole_non_negative())

@@ -90,7 +90,9 @@ int keyed(const PseudoOptions& options) {
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<PseudoOptions>();
-    command.add_option("FILE", options->file, "Cartella di lavoro .xlsx (o file .csv/.txt) con la colonna code")
+    command
+        .add_option("FILE", options->file,
+                    "Cartella di lavoro .xlsx (o file .csv/.txt) con la colonna code")
         ->required();
     add_csv_options(command, options->csv);
     CLI::Option* start =

@@ -7,8 +7,8 @@
 #include "cli/csv_options.h"
 #include "cli/failure.h"
 #include "cli/save_output.h"
-#include "common/data/working_file.h"
 #include "common/data/workbook_writer.h"
+#include "common/data/working_file.h"
 #include "curve/curve_texts.h"
 #include "curve/span_table.h"
 
@@ -23,7 +23,9 @@ struct SpanOptions {
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<SpanOptions>();
-    command.add_option("FILE", options->file, "Cartella di lavoro .xlsx (o file .csv/.txt) con le colonne code e dos")
+    command
+        .add_option("FILE", options->file,
+                    "Cartella di lavoro .xlsx (o file .csv/.txt) con le colonne code e dos")
         ->required();
     add_csv_options(command, options->csv);
     command

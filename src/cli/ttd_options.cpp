@@ -15,7 +15,9 @@
 namespace rwd {
 
 void add_ttd_options(CLI::App& command, TtdOptions& options) {
-    command.add_option("FILE", options.file, "Cartella di lavoro .xlsx (o file .csv/.txt) con le colonne code e dos")
+    command
+        .add_option("FILE", options.file,
+                    "Cartella di lavoro .xlsx (o file .csv/.txt) con le colonne code e dos")
         ->required();
     add_csv_options(command, options.csv);
     command.add_option("--gap", options.gap, "gapTTD in giorni, come digitato (intero ≥ 0)")

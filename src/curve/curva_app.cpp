@@ -14,10 +14,10 @@
 #include "common/data/local_time.h"
 #include "common/data/path.h"
 #include "common/data/working_file.h"
-#include "common/ui/file_filter.h"
 #include "common/ui/chart_area.h"
 #include "common/ui/date_dialog.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/file_filter.h"
 #include "common/ui/handlers.h"
 #include "common/ui/key_shortcuts.h"
 #include "common/ui/qt_text.h"
@@ -109,8 +109,8 @@ void CurvaApp::show_threshold() {
 }
 
 void CurvaApp::load_file() {
-    const std::optional<std::string> path =
-        dialogs().open_file(root, std::string(kCurveOpenTitle), table_file_filters({"Excel files", "*.xlsx *.xls"}));
+    const std::optional<std::string> path = dialogs().open_file(
+        root, std::string(kCurveOpenTitle), table_file_filters({"Excel files", "*.xlsx *.xls"}));
     if (path)
         load_file_from_path(*path);
 }

@@ -16,10 +16,10 @@
 #include <exception>
 
 #include "common/data/path.h"
-#include "common/data/working_file.h"
 #include "common/data/workbook_writer.h"
-#include "common/ui/file_filter.h"
+#include "common/data/working_file.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/file_filter.h"
 #include "common/ui/handlers.h"
 #include "common/ui/key_shortcuts.h"
 #include "common/ui/qt_text.h"

@@ -316,8 +316,8 @@ void MainWindow::show_dashboard() {
 }
 
 void MainWindow::load_universal_file() {
-    const std::optional<std::string> path =
-        dialogs().open_file(this, "Seleziona File Universale", table_file_filters({"Excel files", "*.xlsx *.xls"}));
+    const std::optional<std::string> path = dialogs().open_file(
+        this, "Seleziona File Universale", table_file_filters({"Excel files", "*.xlsx *.xls"}));
     BusyCursor busy;
     dashboard_.load_universal_file(path);
     show_dashboard();
