@@ -159,10 +159,20 @@ CsvDialect recognise_dialect(std::string_view sample, CsvEncoding encoding,
 }
 
 std::string dialect_text(const CsvDialect& dialect) {
+    // Appended piece by piece: GCC 12 at -O3 misreads a literal joined with +.
+    const auto quoted = [](std::string& text, char c) {
+        text += '"';
+        text += c;
+        text += '"';
+    };
     std::string text = "CSV: separatore ";
-    text += dialect.separator == '\t' ? std::string("tab")
-                                      : "\"" + std::string(1, dialect.separator) + "\"";
-    text += ", decimale \"" + std::string(1, dialect.decimal) + "\", date ";
+    if (dialect.separator == '\t')
+        text += "tab";
+    else
+        quoted(text, dialect.separator);
+    text += ", decimale ";
+    quoted(text, dialect.decimal);
+    text += ", date ";
     switch (dialect.date_format) {
         case CsvDateFormat::DayMonthYearSlash:
             text += "dd/mm/yyyy";

@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -51,13 +53,13 @@ class MappedFile {
         const xlsx::RegularFile file = open_input_file(path, ".csv");
         struct stat info {};
         if (fstat(file.descriptor(), &info) != 0)
-            throw WorkbookError("impossibile leggere " + base_name(path));
+            throw WorkbookError(fmt::format("impossibile leggere {}", base_name(path)));
         size_ = static_cast<std::size_t>(info.st_size);
         if (size_ == 0)
             return;
         void* data = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, file.descriptor(), 0);
         if (data == MAP_FAILED)
-            throw WorkbookError("impossibile leggere " + base_name(path));
+            throw WorkbookError(fmt::format("impossibile leggere {}", base_name(path)));
         data_ = static_cast<const char*>(data);
         madvise(data, size_, MADV_SEQUENTIAL);
     }
@@ -86,6 +88,15 @@ class MappedFile {
     std::size_t size_ = 0;
     std::size_t released_ = 0;
 };
+
+std::string open_quote_text(const std::string& name, std::size_t line) {
+    return fmt::format("in {} le virgolette aperte alla riga {} non si chiudono", name, line);
+}
+
+std::string not_utf8_text(const std::string& name, std::size_t line) {
+    return fmt::format("la riga {} di {} non è in UTF-8 (provare la codifica windows-1252)", line,
+                       name);
+}
 
 // Bytes that are not UTF-8 where the file was taken to be.
 class NotUtf8Error : public WorkbookError {
@@ -143,18 +154,16 @@ class Assembly {
 
   private:
     [[noreturn]] void refuse(const BlockFault& fault) const {
-        const std::string line = std::to_string(line_ + fault.line);
+        const std::size_t line = line_ + fault.line;
         switch (fault.what) {
             case BlockFault::What::TooManyFields:
-                throw WorkbookError("la riga " + line + " di " + name_ + " ha " +
-                                    std::to_string(fault.fields) + " campi, più dei " +
-                                    std::to_string(columns_.size()) + " dell'intestazione");
+                throw WorkbookError(
+                    fmt::format("la riga {} di {} ha {} campi, più dei {} dell'intestazione", line,
+                                name_, fault.fields, columns_.size()));
             case BlockFault::What::OpenQuote:
-                throw WorkbookError("in " + name_ + " le virgolette aperte alla riga " + line +
-                                    " non si chiudono");
+                throw WorkbookError(open_quote_text(name_, line));
             case BlockFault::What::NotUtf8:
-                throw NotUtf8Error("la riga " + line + " di " + name_ +
-                                   " non è in UTF-8 (provare la codifica windows-1252)");
+                throw NotUtf8Error(not_utf8_text(name_, line));
         }
         throw WorkbookError(name_);
     }
@@ -326,15 +335,10 @@ Heading read_heading(std::string_view bytes, std::size_t pos, const CsvDialect& 
                 bad_text = bad_text || !text;
                 heading.names.push_back(text && !text->empty() ? Cell(std::string(*text)) : Cell());
             });
-        const std::string line = std::to_string(heading.lines + 1);
-        if (end.open_quote) {
-            throw WorkbookError("in " + name + " le virgolette aperte alla riga " + line +
-                                " non si chiudono");
-        }
-        if (bad_text) {
-            throw WorkbookError("la riga " + line + " di " + name +
-                                " non è in UTF-8 (provare la codifica windows-1252)");
-        }
+        if (end.open_quote)
+            throw WorkbookError(open_quote_text(name, heading.lines + 1));
+        if (bad_text)
+            throw NotUtf8Error(not_utf8_text(name, heading.lines + 1));
         heading.lines += end.lines;
         pos = end.next;
         heading.next = pos;
