@@ -51,7 +51,8 @@ TEST_F(TwinFile, EveryCommandGivesTheSameOutputs) {
         {"pseudo", "FILE", "--out", "OUT"},
         {"span", "FILE", "--out", "OUT"},
         {"ttd", "FILE", "--gap", "60", "--close", "31-12-2024", "--out", "OUT"},
-        {"km", "FILE", "--gap", "60", "--close", "31-12-2024", "--sweep", "30,90", "--out", "OUT"},
+        // Its workbook holds the time of the run: the figures are compared as printed.
+        {"km", "FILE", "--gap", "60", "--close", "31-12-2024", "--sweep", "30,90"},
         {"cohort", "FILE", "--cycle", "30"},
         {"adherence-measures", "FILE", "--gap", "30", "--close", "31-12-2024", "--out", "OUT"},
         // The demo has no adherence measures: both fail alike.
