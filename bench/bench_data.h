@@ -14,4 +14,8 @@ const Table& sample_table();
 // suite's writer on first use and reused by later runs.
 const std::string& sample_workbook();
 
+// The sample as an Italian-dialect CSV extract (";", decimal comma, dd/mm/yyyy,
+// UTF-8 with BOM) beside the workbook, written on first use.
+const std::string& sample_csv();
+
 }  // namespace rwd

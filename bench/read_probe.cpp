@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/data/error.h"
-#include "common/data/workbook_reader.h"
+#include "common/data/working_file.h"
 #include "peak_memory.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     }
     try {
         const auto start = std::chrono::steady_clock::now();
-        const rwd::Table table = rwd::read_workbook(argv[1]);
+        const rwd::Table table = rwd::read_working_file(argv[1]).table;
         const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
         std::cout << "{\"rows\": " << table.row_count() << ", \"columns\": " << table.column_count()
                   << ", \"seconds\": " << seconds.count()

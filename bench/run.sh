@@ -37,6 +37,20 @@ awk -v r="$(field rows)" -v c="$(field columns)" -v s="$(field seconds)" -v k="$
   'BEGIN { printf "written: %.2f M cells/s; peak resident memory: %d MB\n", r * c / s / 1e6, k / 1024 }'
 
 echo
+# Written by rwd_bench's BM_ReadCsv on its first run.
+csv="$build/bench-data/sample_1m.csv"
+if [ -f "$csv" ]; then
+  echo "Peak memory of one read of $csv (target: at most 150 MB):"
+  probe=$("$build/bench/rwd_read_probe" "$csv")
+  echo "$probe"
+  echo "Whole process: rwd info on $csv (target: at most 0.6 s):"
+  start=$(date +%s.%N)
+  "$build/src/cli/rwd" info "$csv" >/dev/null
+  end=$(date +%s.%N)
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f s\n", b - a }'
+fi
+
+echo
 echo "Whole process: rwd sample --patients 50000 (target: at most 2.0 s):"
 out="$build/bench-data/sample_timed.xlsx"
 start=$(date +%s.%N)

@@ -9,6 +9,7 @@
 #include "common/data/package_verifier.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
+#include "common/data/working_file.h"
 
 namespace rwd {
 namespace {
@@ -39,6 +40,25 @@ void BM_ReadWorkbook(benchmark::State& state) {
         benchmark::Counter(cells_of(expected), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ReadWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same million rows as a CSV extract: recognised, read on every core.
+void BM_ReadCsv(benchmark::State& state) {
+    const Table& expected = sample_table();
+    const std::string& file = sample_csv();
+    for (auto _ : state) {
+        const WorkingFile read = read_working_file(file);
+        require(read.table.row_count() == expected.row_count() &&
+                    read.table.column_count() == expected.column_count(),
+                "the read CSV has " + std::to_string(read.table.row_count()) + " rows");
+        require(read.csv && read.csv->separator == ';' && read.csv->decimal == ',' &&
+                    read.table.view(0, read.table.index_of("dos")).kind == Kind::DateTime,
+                "the CSV's dialect and dates are recognised");
+        benchmark::DoNotOptimize(read);
+    }
+    state.counters["cells/s"] =
+        benchmark::Counter(cells_of(expected), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ReadCsv)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_WriteWorkbook(benchmark::State& state) {
     const Table& table = sample_table();

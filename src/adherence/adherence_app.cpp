@@ -16,10 +16,11 @@
 #include "common/data/closing_date.h"
 #include "common/data/error.h"
 #include "common/data/path.h"
-#include "common/data/workbook_reader.h"
+#include "common/data/working_file.h"
 #include "common/ui/chart_area.h"
 #include "common/ui/date_dialog.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/file_filter.h"
 #include "common/ui/handlers.h"
 #include "common/ui/key_shortcuts.h"
 #include "common/ui/qt_text.h"
@@ -109,7 +110,7 @@ void AdherenceApp::build_right_panel() {
 
 void AdherenceApp::load_file() {
     const std::optional<std::string> path =
-        dialogs().open_file(root, "", {{"Excel files", "*.xlsx *.xls"}});
+        dialogs().open_file(root, "", table_file_filters({"Excel files", "*.xlsx *.xls"}));
     if (path)
         load_file_from_path(*path);
 }
@@ -118,7 +119,7 @@ void AdherenceApp::load_file_from_path(const std::string& path) {
     bool dispensings = false;
     try {
         const BusyCursor busy;
-        df_ = read_workbook(path);
+        df_ = read_working_file(path).table;
         data_path_ = path;
         lbl_hint->hide();
         lbl_file->setText(qt_text("File: " + base_name(path)));
@@ -189,7 +190,7 @@ void AdherenceApp::export_results() {
 
 void AdherenceApp::compute_from_dispensings() {
     const std::optional<std::string> path =
-        dialogs().open_file(root, "", {{"Excel files", "*.xlsx"}});
+        dialogs().open_file(root, "", table_file_filters({"Excel files", "*.xlsx"}));
     if (!path)
         return;
     const std::optional<long long> gap =
@@ -215,7 +216,7 @@ void AdherenceApp::compute_from_dispensings() {
     try {
         const BusyCursor busy;
         AdherenceMeasures computed =
-            compute_adherence_measures(read_workbook(*path), {*gap, close, *by_drug});
+            compute_adherence_measures(read_working_file(*path).table, {*gap, close, *by_drug});
         // process_data replaces nothing when it fails, so only df needs putting back.
         std::optional<Table> previous = std::exchange(df_, computed.rows);
         try {

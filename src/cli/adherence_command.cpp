@@ -7,17 +7,19 @@
 #include "adherence/adherence_summary.h"
 #include "adherence/adherence_texts.h"
 #include "cli/command.h"
+#include "cli/csv_options.h"
 #include "cli/failure.h"
 #include "cli/json_out.h"
 #include "cli/save_output.h"
-#include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
+#include "common/data/working_file.h"
 
 namespace rwd::adherence_command {
 namespace {
 
 struct AdherenceOptions {
     std::string file;
+    CsvChoices csv;
     std::string out;
 };
 
@@ -31,9 +33,11 @@ Json means_json(const RatioMeans& means) {
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<AdherenceOptions>();
     command
-        .add_option("FILE", options->file,
-                    "Cartella di lavoro .xlsx con le colonne code, pwp, MPR, PDC e PDCc")
+        .add_option(
+            "FILE", options->file,
+            "Cartella di lavoro .xlsx (o file .csv/.txt) con le colonne code, pwp, MPR, PDC e PDCc")
         ->required();
+    add_csv_options(command, options->csv);
     command
         .add_option(
             "--out", options->out,
@@ -46,7 +50,7 @@ CommandAction setup(CLI::App& command) {
             return refused;
         AdherenceSummary summary;
         try {
-            summary = summarise_adherence(read_workbook(options->file));
+            summary = summarise_adherence(read_working_file(options->file, options->csv).table);
         } catch (const std::exception& e) {
             return report_failure(kAdherenceErrorTitle, adherence_error_text(e.what()));
         }

@@ -9,6 +9,7 @@
 #include "adherence/adherence_texts.h"
 #include "adherence/measures_workbook.h"
 #include "cli/command.h"
+#include "cli/csv_options.h"
 #include "cli/failure.h"
 #include "cli/json_out.h"
 #include "cli/json_table.h"
@@ -16,13 +17,14 @@
 #include "common/data/closing_date.h"
 #include "common/data/path.h"
 #include "common/data/prompt_check.h"
-#include "common/data/workbook_reader.h"
+#include "common/data/working_file.h"
 
 namespace rwd::adherence_measures_command {
 namespace {
 
 struct MeasuresOptions {
     std::string file;
+    CsvChoices csv;
     std::string gap = std::to_string(kDefaultEpisodeGap);
     std::optional<std::string> close;
     bool by_drug = false;
@@ -47,9 +49,11 @@ CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<MeasuresOptions>();
     command
         .add_option("FILE", options->file,
-                    "Cartella di lavoro .xlsx di dispensazioni con le colonne code, dos, mg e pdd "
+                    "Cartella di lavoro .xlsx (o file .csv/.txt) di dispensazioni con le colonne "
+                    "code, dos, mg e pdd "
                     "(e drug_id con --by-drug)")
         ->required();
+    add_csv_options(command, options->csv);
     command
         .add_option("--gap", options->gap,
                     "Giorni senza copertura oltre i quali una dispensazione apre un nuovo "
@@ -84,7 +88,8 @@ CommandAction setup(CLI::App& command) {
         }
         AdherenceMeasures measures;
         try {
-            measures = compute_adherence_measures(read_workbook(options->file), chosen);
+            measures = compute_adherence_measures(
+                read_working_file(options->file, options->csv).table, chosen);
         } catch (const std::exception& e) {
             return report_failure(kAdherenceErrorTitle, measures_error_text(e.what()));
         }

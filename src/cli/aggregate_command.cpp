@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/csv_options.h"
 #include "cli/failure.h"
 #include "cli/save_output.h"
 #include "common/data/table_file.h"
-#include "common/data/workbook_reader.h"
+#include "common/data/working_file.h"
 #include "prep/aggregation_checks.h"
 #include "prep/aggregator_texts.h"
 #include "prep/column_names.h"
@@ -20,6 +21,7 @@ namespace {
 
 struct AggregateOptions {
     std::string file;
+    CsvChoices csv;
     std::string group;
     std::string max;
     std::string sum;
@@ -68,7 +70,7 @@ int aggregate(const AggregateOptions& options) {
     // The same steps as the window: load, check the choices, run, save.
     Table loaded;
     try {
-        loaded = normalize_columns(read_workbook(options.file));
+        loaded = normalize_columns(read_working_file(options.file, options.csv).table);
     } catch (const Error& e) {
         return report_failure(kLoadErrorTitle, load_error_text(e.what()));
     }
@@ -112,8 +114,11 @@ int aggregate(const AggregateOptions& options) {
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<AggregateOptions>();
-    command.add_option("FILE", options->file, "Cartella di lavoro .xlsx grezza da aggregare")
+    command
+        .add_option("FILE", options->file,
+                    "Cartella di lavoro .xlsx (o file .csv/.txt) grezza da aggregare")
         ->required();
+    add_csv_options(command, options->csv);
     command
         .add_option("--group", options->group,
                     "Colonne di raggruppamento, separate da virgole, con i nomi normalizzati "

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/command.h"
+#include "cli/csv_options.h"
 #include "cli/cycle_option.h"
 #include "cli/failure.h"
 #include "cli/json_out.h"
@@ -18,6 +19,7 @@ namespace {
 
 struct CohortOptions {
     std::string file;
+    CsvChoices csv;
     std::string cycle;
 };
 
@@ -67,7 +69,11 @@ void write_risultati(std::ostream& out, const Risultati& r) {
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<CohortOptions>();
-    command.add_option("FILE", options->file, "Cartella di lavoro .xlsx da analizzare")->required();
+    command
+        .add_option("FILE", options->file,
+                    "Cartella di lavoro .xlsx (o file .csv/.txt) da analizzare")
+        ->required();
+    add_csv_options(command, options->csv);
     add_cycle_option(command, options->cycle,
                      "Testo del campo \"Giorni Ciclo (Global):\", come digitato; se non è un "
                      "intero positivo resta " +
@@ -82,7 +88,7 @@ CommandAction setup(CLI::App& command) {
         }
         Risultati risultati;
         try {
-            risultati = calcola_risultati(read_cohort_workbook(options->file),
+            risultati = calcola_risultati(read_cohort_workbook(options->file, options->csv),
                                           typed.value_or(kDefaultCycleDays));
         } catch (const std::exception& e) {
             return report_failure(

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/csv_options.h"
 #include "cli/cycle_option.h"
 #include "cli/failure.h"
 #include "suite/dashboard.h"
@@ -13,14 +14,17 @@ namespace {
 
 struct InfoOptions {
     std::string file;
+    CsvChoices csv;
     std::string cycle;
 };
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<InfoOptions>();
     command
-        .add_option("FILE", options->file, "Cartella di lavoro .xlsx scelta come file di lavoro")
+        .add_option("FILE", options->file,
+                    "Cartella di lavoro .xlsx (o file .csv/.txt) scelta come file di lavoro")
         ->required();
+    add_csv_options(command, options->csv);
     add_cycle_option(command, options->cycle,
                      "Testo del campo \"Giorni Ciclo (Global):\", come digitato (\"Err\" se non "
                      "è un intero positivo)");
@@ -32,7 +36,7 @@ CommandAction setup(CLI::App& command) {
         Dashboard dashboard(state,
                             [&printed](const std::string& line) { printed.push_back(line); });
         dashboard.update_global_gciclo(options->cycle);
-        dashboard.load_universal_file(options->file);
+        dashboard.load_universal_file(options->file, options->csv);
         // A workbook that cannot be read leaves nothing to show but the failure,
         // which the preview then holds as "Errore nell'anteprima: {description}",
         // a "Title: text" already.
@@ -41,7 +45,7 @@ CommandAction setup(CLI::App& command) {
             return kExitFailure;
         }
 
-        const nlohmann::ordered_json shown{
+        nlohmann::ordered_json shown{
             {"lbl_loaded_file", dashboard.lbl_loaded_file.text},
             {"lbl_dashboard_file", dashboard.lbl_dashboard_file.text},
             {"lbl_gciclo_status", dashboard.lbl_gciclo_status.text},
@@ -55,6 +59,9 @@ CommandAction setup(CLI::App& command) {
             {"txt_dashboard_preview", dashboard.txt_dashboard_preview},
             {"stdout", printed},
         };
+        // Only a CSV or TXT file has a dialect to show; a workbook's output stays as it was.
+        if (!dashboard.lbl_file_format.text.empty())
+            shown["lbl_file_format"] = dashboard.lbl_file_format.text;
         std::cout << shown.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         return 0;
     };

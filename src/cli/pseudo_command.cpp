@@ -6,10 +6,11 @@
 #include <variant>
 
 #include "cli/command.h"
+#include "cli/csv_options.h"
 #include "cli/failure.h"
 #include "cli/save_output.h"
 #include "common/data/same_file.h"
-#include "common/data/workbook_reader.h"
+#include "common/data/working_file.h"
 #include "prep/key_file.h"
 #include "prep/keyed_pseudonymisation.h"
 #include "prep/pseudo_texts.h"
@@ -20,15 +21,16 @@ namespace {
 
 struct PseudoOptions {
     std::string file;
+    CsvChoices csv;
     std::string start = std::string(kDefaultStart);
     std::string key;
     bool dictionary = false;
     std::string out;
 };
 
-std::optional<Table> load(const std::string& file) {
+std::optional<Table> load(const std::string& file, const CsvChoices& choices) {
     try {
-        return read_workbook(file);
+        return read_working_file(file, choices).table;
     } catch (const std::exception& e) {
         report_failure(kPseudoLoadErrorTitle, pseudo_load_error_text(e.what()));
         return std::nullopt;
@@ -46,7 +48,7 @@ void print_summary(const std::string& out, const Table& df, const Table& diction
 
 // The window's steps: load, transform, export.
 int sequential(const PseudoOptions& options) {
-    std::optional<Table> df = load(options.file);
+    std::optional<Table> df = load(options.file, options.csv);
     if (!df)
         return kExitFailure;
     const auto checked = check_transform(&*df, options.start);
@@ -68,7 +70,7 @@ int keyed(const PseudoOptions& options) {
     std::optional<KeyFile> key = read_key_file(options.key);
     if (key->readable_by_others)
         std::cerr << kKeyReadableTitle << ": " << kKeyReadableText << '\n';
-    std::optional<Table> df = load(options.file);
+    std::optional<Table> df = load(options.file, options.csv);
     if (!df)
         return kExitFailure;
     if (const auto refusal = check_code_column(&*df))
@@ -88,8 +90,11 @@ int keyed(const PseudoOptions& options) {
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<PseudoOptions>();
-    command.add_option("FILE", options->file, "Cartella di lavoro .xlsx con la colonna code")
+    command
+        .add_option("FILE", options->file,
+                    "Cartella di lavoro .xlsx (o file .csv/.txt) con la colonna code")
         ->required();
+    add_csv_options(command, options->csv);
     CLI::Option* start =
         command
             .add_option("--start", options->start,

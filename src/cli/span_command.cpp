@@ -4,10 +4,11 @@
 #include <string>
 
 #include "cli/command.h"
+#include "cli/csv_options.h"
 #include "cli/failure.h"
 #include "cli/save_output.h"
 #include "common/data/table_file.h"
-#include "common/data/workbook_reader.h"
+#include "common/data/working_file.h"
 #include "curve/curve_texts.h"
 #include "curve/span_table.h"
 
@@ -16,13 +17,17 @@ namespace {
 
 struct SpanOptions {
     std::string file;
+    CsvChoices csv;
     std::string out;
 };
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<SpanOptions>();
-    command.add_option("FILE", options->file, "Cartella di lavoro .xlsx con le colonne code e dos")
+    command
+        .add_option("FILE", options->file,
+                    "Cartella di lavoro .xlsx (o file .csv/.txt) con le colonne code e dos")
         ->required();
+    add_csv_options(command, options->csv);
     command
         .add_option("--out", options->out,
                     "Cartella di lavoro .xlsx (o file .csv) da scrivere con la tabella dei periodi")
@@ -34,7 +39,7 @@ CommandAction setup(CLI::App& command) {
         // The load of the curve tool, up to its span table.
         Table agg_df;
         try {
-            Table df = read_workbook(options->file);
+            Table df = read_working_file(options->file, options->csv).table;
             convert_dos_strict(df);
             agg_df = span_table(df);
         } catch (const std::exception& e) {

@@ -3,19 +3,23 @@
 #include <exception>
 #include <optional>
 
+#include "cli/csv_options.h"
 #include "cli/cycle_option.h"
 #include "cli/failure.h"
 #include "common/data/closing_date.h"
 #include "common/data/prompt_check.h"
-#include "common/data/workbook_reader.h"
+#include "common/data/working_file.h"
 #include "curve/curve_texts.h"
 #include "curve/span_table.h"
 
 namespace rwd {
 
 void add_ttd_options(CLI::App& command, TtdOptions& options) {
-    command.add_option("FILE", options.file, "Cartella di lavoro .xlsx con le colonne code e dos")
+    command
+        .add_option("FILE", options.file,
+                    "Cartella di lavoro .xlsx (o file .csv/.txt) con le colonne code e dos")
         ->required();
+    add_csv_options(command, options.csv);
     command.add_option("--gap", options.gap, "gapTTD in giorni, come digitato (intero ≥ 0)")
         ->required();
     command.add_option("--close", options.close, "Data di chiusura GG-MM-AAAA")->required();
@@ -27,7 +31,7 @@ std::variant<TtdCommandRun, int> run_ttd_options(const TtdOptions& options) {
     // The load of the curve tool, up to its span table.
     Table agg_df;
     try {
-        Table df = read_workbook(options.file);
+        Table df = read_working_file(options.file, options.csv).table;
         convert_dos_strict(df);
         agg_df = span_table(df);
     } catch (const std::exception& e) {

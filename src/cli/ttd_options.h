@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "common/data/csv/csv_dialect.h"
 #include "common/data/table.h"
 #include "curve/ttd.h"
 
@@ -15,6 +16,7 @@ namespace rwd {
 // typed (the cycle preset as the window presets it, from the global cycle length).
 struct TtdOptions {
     std::string file;
+    CsvChoices csv;
     std::string gap;
     std::string close;
     std::string cycle;

@@ -13,6 +13,7 @@
 #include "cohort/cohort_analysis.h"
 #include "cohort/cohort_workbook.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/file_filter.h"
 #include "common/ui/handlers.h"
 
 namespace rwd {
@@ -67,9 +68,10 @@ void CohortApp::esegui_analisi_e_mostra(const std::optional<std::string>& file_p
     if (file_path && !file_path->empty()) {
         path = *file_path;
     } else {
+        std::vector<FileFilter> filters = table_file_filters({"File Excel", "*.xlsx"});
+        filters.push_back({"Tutti i file", "*.*"});
         const std::optional<std::string> chosen =
-            dialogs().open_file(root, "Seleziona il file Excel da analizzare",
-                                {{"File Excel", "*.xlsx"}, {"Tutti i file", "*.*"}});
+            dialogs().open_file(root, "Seleziona il file Excel da analizzare", filters);
         if (!chosen) {
             root->close();
             return;

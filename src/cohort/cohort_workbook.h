@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/data/csv/csv_dialect.h"
 #include "common/data/table.h"
 
 namespace rwd {
@@ -11,7 +12,7 @@ namespace rwd {
 // names become equal, lookups find the first of them.
 void lower_case_names(Table& table);
 
-// The first worksheet of the workbook at `path`, names lower-cased.
-Table read_cohort_workbook(const std::string& path);
+// The working file at `path` (read_working_file), names lower-cased.
+Table read_cohort_workbook(const std::string& path, const CsvChoices& choices = {});
 
 }  // namespace rwd

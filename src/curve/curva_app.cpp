@@ -13,10 +13,11 @@
 #include "common/data/error.h"
 #include "common/data/local_time.h"
 #include "common/data/path.h"
-#include "common/data/workbook_reader.h"
+#include "common/data/working_file.h"
 #include "common/ui/chart_area.h"
 #include "common/ui/date_dialog.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/file_filter.h"
 #include "common/ui/handlers.h"
 #include "common/ui/key_shortcuts.h"
 #include "common/ui/qt_text.h"
@@ -108,8 +109,8 @@ void CurvaApp::show_threshold() {
 }
 
 void CurvaApp::load_file() {
-    const std::optional<std::string> path =
-        dialogs().open_file(root, std::string(kCurveOpenTitle), {{"Excel files", "*.xlsx *.xls"}});
+    const std::optional<std::string> path = dialogs().open_file(
+        root, std::string(kCurveOpenTitle), table_file_filters({"Excel files", "*.xlsx *.xls"}));
     if (path)
         load_file_from_path(*path);
 }
@@ -117,7 +118,7 @@ void CurvaApp::load_file() {
 void CurvaApp::load_file_from_path(const std::string& path) {
     try {
         const BusyCursor busy;
-        df_ = read_workbook(path);
+        df_ = read_working_file(path).table;
         convert_dos_strict(*df_);
         lbl_info->setText(qt_text(curve_loaded_file_text(base_name(path))));
         process_data();

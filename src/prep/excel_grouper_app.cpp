@@ -17,8 +17,9 @@
 
 #include "common/data/path.h"
 #include "common/data/table_file.h"
-#include "common/data/workbook_reader.h"
+#include "common/data/working_file.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/file_filter.h"
 #include "common/ui/handlers.h"
 #include "common/ui/key_shortcuts.h"
 #include "common/ui/qt_text.h"
@@ -191,7 +192,7 @@ QWidget* ExcelGrouperApp::build_preview_frame() {
 
 void ExcelGrouperApp::load_excel() {
     const std::optional<std::string> path =
-        dialogs().open_file(root, "", {{"Excel files", "*.xlsx *.xls"}});
+        dialogs().open_file(root, "", table_file_filters({"Excel files", "*.xlsx *.xls"}));
     if (!path)
         return;
     text_preview->clear();
@@ -201,7 +202,7 @@ void ExcelGrouperApp::load_excel() {
         Table loaded;
         {
             BusyCursor busy;
-            loaded = normalize_columns(read_workbook(*path));
+            loaded = normalize_columns(read_working_file(*path).table);
         }
         df = std::move(loaded);
         loaded_path = *path;

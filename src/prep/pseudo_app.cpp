@@ -17,8 +17,9 @@
 
 #include "common/data/path.h"
 #include "common/data/table_ops.h"
-#include "common/data/workbook_reader.h"
+#include "common/data/working_file.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/file_filter.h"
 #include "common/ui/handlers.h"
 #include "common/ui/key_shortcuts.h"
 #include "common/ui/qt_text.h"
@@ -235,8 +236,8 @@ void PseudoApp::build_preview() {
 }
 
 void PseudoApp::load_file() {
-    const std::optional<std::string> path =
-        dialogs().open_file(root, "Seleziona il file Excel", {{"Excel Files", "*.xlsx *.xls"}});
+    const std::optional<std::string> path = dialogs().open_file(
+        root, "Seleziona il file Excel", table_file_filters({"Excel Files", "*.xlsx *.xls"}));
     if (!path)
         return;
     try {
@@ -245,7 +246,7 @@ void PseudoApp::load_file() {
         Table loaded;
         {
             BusyCursor busy;
-            loaded = read_workbook(*path);
+            loaded = read_working_file(*path).table;
         }
         df = std::move(loaded);
         loaded_path = *path;

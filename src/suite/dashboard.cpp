@@ -14,7 +14,7 @@
 #include "common/data/table_ops.h"
 #include "common/data/table_text.h"
 #include "common/data/text_utils.h"
-#include "common/data/workbook_reader.h"
+#include "common/data/working_file.h"
 
 namespace rwd {
 namespace {
@@ -73,7 +73,9 @@ Table build_preview(const Table& table) {
 
 Dashboard::Dashboard(SuiteState& state, Printer print) : state_(state), print_(std::move(print)) {}
 
-void Dashboard::load_universal_file(const std::optional<std::string>& path) {
+void Dashboard::load_universal_file(const std::optional<std::string>& path,
+                                    const CsvChoices& choices) {
+    lbl_file_format.text.clear();
     if (!path) {
         cancel_choice();
         return;
@@ -83,7 +85,9 @@ void Dashboard::load_universal_file(const std::optional<std::string>& path) {
     lbl_loaded_file = {"📁 " + name, ColorRole::Success};
     lbl_dashboard_file = {"File Attivo: " + name, ColorRole::Success};
     try {
-        state_.DF_GLOBAL = read_workbook(*path);
+        WorkingFile read = read_working_file(*path, choices);
+        state_.DF_GLOBAL = std::move(read.table);
+        lbl_file_format.text = read.csv ? dialect_text(*read.csv) : "";
         recalculate_dates();
         txt_dashboard_preview = table_text(build_preview(*state_.DF_GLOBAL));
         lbl_unique_hospitals = {"Hospital: " + get_unique_list(*state_.DF_GLOBAL, "hospital"),

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/data/csv/csv_dialect.h"
 #include "common/data/cycle_length.h"
 #include "common/data/table.h"
 #include "common/ui/color_role.h"
@@ -45,9 +46,14 @@ class Dashboard {
     LabelState lbl_unique_drugs{"Drug ID: N/D", ColorRole::None};
     LabelState lbl_unique_pdds{"PDD: N/D", ColorRole::None};
     std::string txt_dashboard_preview;
+    // How the CSV or TXT working file was read; empty for a workbook, a failed
+    // read or no choice.
+    LabelState lbl_file_format{"", ColorRole::Info};
 
-    // The user chose `path` in the file dialog, or cancelled it (no value).
-    void load_universal_file(const std::optional<std::string>& path);
+    // The user chose `path` in the file dialog, or cancelled it (no value);
+    // `choices` fix what of a CSV or TXT file's dialect the user forced.
+    void load_universal_file(const std::optional<std::string>& path,
+                             const CsvChoices& choices = {});
     // The cycle-length entry now reads `entry_text`.
     void update_global_gciclo(const std::string& entry_text);
     void recalculate_dates();

@@ -21,6 +21,7 @@
 #include <iostream>
 
 #include "common/ui/dialogs.h"
+#include "common/ui/file_filter.h"
 #include "common/ui/handlers.h"
 #include "common/ui/key_shortcuts.h"
 #include "common/ui/theme.h"
@@ -257,6 +258,10 @@ QWidget* MainWindow::build_status_area() {
     lbl_dashboard_file->setAlignment(Qt::AlignCenter);
     inside->addWidget(lbl_dashboard_file);
 
+    lbl_file_format = new_label(QString(), theme_font(FontFamily::Helvetica, 9));
+    lbl_file_format->setAlignment(Qt::AlignCenter);
+    inside->addWidget(lbl_file_format);
+
     const QFont list_font = theme_font(FontFamily::Helvetica, 10);
     for (QLabel** label : {&lbl_unique_hospitals, &lbl_unique_drugs, &lbl_unique_pdds}) {
         *label = new_label(QString(), list_font);
@@ -296,6 +301,7 @@ void MainWindow::show_dashboard() {
         {lbl_date_proj, &dashboard_.lbl_date_proj},
         {lbl_date_diff, &dashboard_.lbl_date_diff},
         {lbl_dashboard_file, &dashboard_.lbl_dashboard_file},
+        {lbl_file_format, &dashboard_.lbl_file_format},
         {lbl_unique_hospitals, &dashboard_.lbl_unique_hospitals},
         {lbl_unique_drugs, &dashboard_.lbl_unique_drugs},
         {lbl_unique_pdds, &dashboard_.lbl_unique_pdds},
@@ -310,8 +316,8 @@ void MainWindow::show_dashboard() {
 }
 
 void MainWindow::load_universal_file() {
-    const std::optional<std::string> path =
-        dialogs().open_file(this, "Seleziona File Universale", {{"Excel files", "*.xlsx *.xls"}});
+    const std::optional<std::string> path = dialogs().open_file(
+        this, "Seleziona File Universale", table_file_filters({"Excel files", "*.xlsx *.xls"}));
     BusyCursor busy;
     dashboard_.load_universal_file(path);
     show_dashboard();

@@ -48,6 +48,8 @@ class MainWindow : public QMainWindow {
     QLabel* lbl_date_proj = nullptr;
     QLabel* lbl_date_diff = nullptr;
     QLabel* lbl_dashboard_file = nullptr;
+    // How a CSV or TXT working file was read: its separator, decimal mark, dates, encoding.
+    QLabel* lbl_file_format = nullptr;
     QLabel* lbl_unique_hospitals = nullptr;
     QLabel* lbl_unique_drugs = nullptr;
     QLabel* lbl_unique_pdds = nullptr;

@@ -173,7 +173,9 @@ TEST_F(AdherenceAppTest, OpensEmptyWithItsLayout) {
 TEST_F(AdherenceAppTest, LoadingShowsTheStatsAndDrawsTheChart) {
     load(workbook("aderenze.xlsx", first_workbook()));
     EXPECT_THAT(scripted_.shown(), ElementsAre(WasShown(DialogKind::OpenFile, "")));
-    EXPECT_EQ(scripted_.shown()[0].filters, "Excel files (*.xlsx *.xls)");
+    EXPECT_EQ(scripted_.shown()[0].filters,
+              "Excel o CSV (*.xlsx *.xls *.csv *.txt);;Excel files (*.xlsx *.xls);;File CSV o TXT "
+              "(*.csv *.txt)");
     EXPECT_EQ(text_of(app_->lbl_file), "File: aderenze.xlsx");
     EXPECT_EQ(text_of(app_->lbl_stats), kStatsFirst);
     ASSERT_TRUE(app_->result_df());
@@ -300,7 +302,9 @@ TEST_F(AdherenceAppTest, ComputesFromDispensingsAndShowsTheirSummary) {
                             WasShown(DialogKind::Modal, "Chiusura analisi"),
                             WasShown(DialogKind::Question, "Calcola da dispensazioni",
                                      "Calcolare per paziente e farmaco?")));
-    EXPECT_EQ(scripted_.shown()[0].filters, "Excel files (*.xlsx)");
+    EXPECT_EQ(
+        scripted_.shown()[0].filters,
+        "Excel o CSV (*.xlsx *.csv *.txt);;Excel files (*.xlsx);;File CSV o TXT (*.csv *.txt)");
     EXPECT_EQ(scripted_.shown()[1].initial, "90");
     EXPECT_EQ(text_of(app_->lbl_file),
               "Calcolato da: dispensazioni.xlsx (1 righe escluse)\n  pdd_missing: 1\n"

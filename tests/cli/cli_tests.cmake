@@ -17,12 +17,14 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_rwd.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/span_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/ttd_command_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/twin_file_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/common/data/xlsx_package.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/common/data/xlsx_styles.cpp
 )
 target_include_directories(cli_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/common/data)
 target_link_libraries(cli_tests PRIVATE rwd_cli_lib rwd_prep_logic rwd_suite_logic rwd_curve rwd_adherence PkgConfig::LIBZIP GTest::gtest_main GTest::gmock)
-target_compile_definitions(cli_tests PRIVATE RWD_BINARY="$<TARGET_FILE:rwd>")
+target_compile_definitions(cli_tests PRIVATE RWD_BINARY="$<TARGET_FILE:rwd>"
+  RWD_EXAMPLES="${PROJECT_SOURCE_DIR}/examples")
 add_dependencies(cli_tests rwd)
 rwd_warnings(cli_tests)
 rwd_precompile(cli_tests <gtest/gtest.h> <gmock/gmock.h> <filesystem> <nlohmann/json.hpp>)

@@ -281,7 +281,9 @@ TEST_F(CohortAppTest, WithoutAPathTheDialogAsksAndACancelClosesSilently) {
     ASSERT_EQ(scripted_.shown().size(), 2u);
     EXPECT_THAT(scripted_.shown()[0],
                 WasShown(DialogKind::OpenFile, "Seleziona il file Excel da analizzare"));
-    EXPECT_EQ(scripted_.shown()[0].filters, "File Excel (*.xlsx);;Tutti i file (*.*)");
+    EXPECT_EQ(scripted_.shown()[0].filters,
+              "Excel o CSV (*.xlsx *.csv *.txt);;File Excel (*.xlsx);;File CSV o TXT (*.csv "
+              "*.txt);;Tutti i file (*.*)");
 }
 
 TEST_F(CohortAppTest, TheChosenWorkbookIsAnalysed) {

@@ -260,7 +260,9 @@ TEST_F(CurvaAppTest, LoadingDrawsWhatTheChartGeometryComputed) {
     button(QStringLiteral("📂 Carica Excel"))->click();
     EXPECT_THAT(scripted_.shown(),
                 ElementsAre(WasShown(DialogKind::OpenFile, "Seleziona file Excel")));
-    EXPECT_EQ(scripted_.shown()[0].filters, "Excel files (*.xlsx *.xls)");
+    EXPECT_EQ(scripted_.shown()[0].filters,
+              "Excel o CSV (*.xlsx *.xls *.csv *.txt);;Excel files (*.xlsx *.xls);;File CSV o TXT "
+              "(*.csv *.txt)");
 
     EXPECT_EQ(text_of(app_->lbl_info), "File caricato:\ncoorte.xlsx");
     ASSERT_TRUE(app_->agg_df());

@@ -162,7 +162,9 @@ TEST_F(ExcelGrouperAppTest, LoadingShowsTheNormalisedColumnsAndTheRawPreview) {
     focus_inside();
     load(file);
     ASSERT_THAT(scripted_.shown(), ElementsAre(WasShown(DialogKind::OpenFile, "")));
-    EXPECT_EQ(scripted_.shown()[0].filters, "Excel files (*.xlsx *.xls)");
+    EXPECT_EQ(scripted_.shown()[0].filters,
+              "Excel o CSV (*.xlsx *.xls *.csv *.txt);;Excel files (*.xlsx *.xls);;File CSV o TXT "
+              "(*.csv *.txt)");
     EXPECT_EQ(app_.file_label->text(), QStringLiteral("File caricato: grezzo.xlsx"));
     EXPECT_EQ(role_of(app_.file_label), "success");
     const std::vector<std::string> names{"code", "dos", "drug_id", "mg", "hospital"};

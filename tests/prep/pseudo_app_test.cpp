@@ -140,7 +140,9 @@ TEST_F(PseudoAppTest, LoadPreviewsFiveRowsTransformTenAndExportBothSheets) {
     load(patients());
     ASSERT_THAT(scripted_.shown(),
                 ElementsAre(WasShown(DialogKind::OpenFile, "Seleziona il file Excel")));
-    EXPECT_EQ(scripted_.shown()[0].filters, "Excel Files (*.xlsx *.xls)");
+    EXPECT_EQ(scripted_.shown()[0].filters,
+              "Excel o CSV (*.xlsx *.xls *.csv *.txt);;Excel Files (*.xlsx *.xls);;File CSV o TXT "
+              "(*.csv *.txt)");
     EXPECT_EQ(app_.lbl_file->text(), QStringLiteral("pazienti.xlsx"));
     EXPECT_TRUE(focus_forced_back());
     EXPECT_FALSE(app_.btn_process->isHidden());

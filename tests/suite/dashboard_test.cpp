@@ -207,6 +207,41 @@ TEST_F(DashboardLoadTest, ChosenFileFillsTheDashboard) {
     EXPECT_EQ(state.DF_GLOBAL->row_count(), 3u);
 }
 
+// A CSV extract fills the dashboard as its workbook would, and says how it was
+// read; a workbook, a failed read and a cancel show no such line.
+TEST_F(DashboardLoadTest, CsvExtractSaysHowItWasRead) {
+    const std::string csv = (dir / "lavoro.csv").string();
+    std::ofstream(csv) << "code;Hospital;DOS;drug_id;pdd\n"
+                          "A;Roma;01/01/2023;12;2,5\n"
+                          "B;Milano;31/12/2023;9;1\n"
+                          "C;Roma;;\" 10 \";\n";
+    dash.load_universal_file(csv);
+    EXPECT_EQ(dash.lbl_file_format,
+              (LabelState{"CSV: separatore \";\", decimale \",\", date dd/mm/yyyy, codifica UTF-8",
+                          ColorRole::Info}));
+    Dashboard from_workbook(state, [](const std::string&) {});
+    from_workbook.load_universal_file(write("lavoro.xlsx", dispensings()));
+    for (const auto& [shown, expected] : std::vector<std::pair<std::string, std::string>>{
+             {dash.lbl_date_diff.text, from_workbook.lbl_date_diff.text},
+             {dash.lbl_unique_hospitals.text, from_workbook.lbl_unique_hospitals.text},
+             {dash.lbl_unique_drugs.text, from_workbook.lbl_unique_drugs.text},
+             {dash.lbl_unique_pdds.text, from_workbook.lbl_unique_pdds.text},
+             {dash.txt_dashboard_preview, from_workbook.txt_dashboard_preview}}) {
+        EXPECT_EQ(shown, expected);
+    }
+    EXPECT_EQ(from_workbook.lbl_file_format.text, "");
+
+    CsvChoices forced;
+    forced.decimal = '.';
+    dash.load_universal_file(csv, forced);
+    EXPECT_NE(dash.lbl_file_format.text.find("decimale \".\""), std::string::npos);
+    dash.load_universal_file((dir / "manca.csv").string());
+    EXPECT_EQ(dash.lbl_file_format.text, "");
+    dash.load_universal_file(csv);
+    dash.load_universal_file(std::nullopt);
+    EXPECT_EQ(dash.lbl_file_format.text, "");
+}
+
 TEST_F(DashboardLoadTest, PreviewShowsAllColumnsAndAtMostTenRows) {
     Table many = table_of({{"x", {}}});
     for (int i = 0; i < 12; ++i)

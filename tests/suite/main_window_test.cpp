@@ -179,7 +179,9 @@ TEST_F(MainWindowTest, ChoosingReadingAndCancelling) {
     choose(path);
     EXPECT_THAT(scripted_.shown(),
                 ElementsAre(WasShown(DialogKind::OpenFile, "Seleziona File Universale")));
-    EXPECT_EQ(scripted_.shown()[0].filters, "Excel files (*.xlsx *.xls)");
+    EXPECT_EQ(scripted_.shown()[0].filters,
+              "Excel o CSV (*.xlsx *.xls *.csv *.txt);;Excel files (*.xlsx *.xls);;File CSV o TXT "
+              "(*.csv *.txt)");
     EXPECT_EQ(text_of(window_.lbl_loaded_file), "📁 lavoro.xlsx");
     EXPECT_EQ(role_of(window_.lbl_loaded_file), "success");
     EXPECT_EQ(text_of(window_.lbl_dashboard_file), "File Attivo: lavoro.xlsx");

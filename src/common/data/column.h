@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace rwd {
 // One column of a Table: a kind and an 8-byte payload per cell; texts are ids
 // into the pool that the column shares with its table.
 class Column {
-public:
+  public:
     explicit Column(std::shared_ptr<StringPool> pool) : pool_(std::move(pool)) {}
 
     std::size_t size() const { return kinds_.size(); }
@@ -40,10 +41,17 @@ public:
     void push_real(double v);  // not-a-number becomes missing
     void push_text(std::string_view v) { push_raw(Kind::Text, pool_->intern(v)); }
     void push_text_id(StringPool::Id id) { push_raw(Kind::Text, id); }
-    void push_datetime(DateTime v) { push_raw(Kind::DateTime, static_cast<std::uint64_t>(v.micros())); }
+    void push_datetime(DateTime v) {
+        push_raw(Kind::DateTime, static_cast<std::uint64_t>(v.micros()));
+    }
     void push_boolean(bool v) { push_raw(Kind::Boolean, v ? 1 : 0); }
     void push(const Cell& cell) { push(view_of(cell)); }
     void push(const CellView& cell);
+    // Appends cells as they are stored: text payloads must be ids into this column's pool.
+    void append_raw(std::span<const Kind> kinds, std::span<const std::uint64_t> payloads) {
+        kinds_.insert(kinds_.end(), kinds.begin(), kinds.end());
+        data_.insert(data_.end(), payloads.begin(), payloads.end());
+    }
     // Appends row r of another column (re-interning the text when the pools differ).
     void push_from(const Column& other, std::size_t r);
 
@@ -53,7 +61,7 @@ public:
 
     const std::shared_ptr<StringPool>& pool() const { return pool_; }
 
-private:
+  private:
     void push_raw(Kind kind, std::uint64_t payload) {
         kinds_.push_back(kind);
         data_.push_back(payload);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/data/error.h"
+#include "common/data/input_file.h"
 #include "common/data/path.h"
 #include "common/data/xlsx/first_sheet_reader.h"
 #include "common/data/xlsx/part_error.h"
@@ -24,32 +25,6 @@ bool has_xlsx_extension(const std::string& name) {
     for (char& c : ext)
         c = static_cast<char>(c | 0x20);
     return ext == "xlsx" || ext == "xlsm";
-}
-
-std::string open_failure(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            return "accesso negato";
-        case EBUSY:
-        case ETXTBSY:
-            return "il file è bloccato da un altro programma";
-        default:
-            return std::strerror(error);
-    }
-}
-
-// Opens the file, refusing folders, pipes and devices before anything could block.
-xlsx::RegularFile open_workbook_file(const std::string& path, const std::string& name) {
-    try {
-        return xlsx::RegularFile::open(path);
-    } catch (const xlsx::NotRegularFile& e) {
-        throw WorkbookError(name + " è " + e.what() + ", non un file .xlsx");
-    } catch (const std::system_error& e) {
-        if (e.code().value() == ENOENT || e.code().value() == ENOTDIR)
-            throw WorkbookError(not_found_text(path));
-        throw WorkbookError("impossibile leggere " + name + ": " + open_failure(e.code().value()));
-    }
 }
 
 // Checks the first bytes, so that the usual wrong files get a message of their own.
@@ -84,7 +59,7 @@ void check_signature(const xlsx::RegularFile& file, const std::string& name) {
 
 Table read_workbook(const std::string& path) {
     const std::string name = base_name(path);
-    xlsx::RegularFile file = open_workbook_file(path, name);
+    xlsx::RegularFile file = open_input_file(path, ".xlsx");
     check_signature(file, name);
     try {
         const auto archive = xlsx::ZipArchive::open_file(std::move(file));

@@ -15,6 +15,12 @@ std::string file_kind(const std::vector<FileFilter>& filters) {
     return ascii_lower(first.substr(dot + 1));
 }
 
+std::vector<FileFilter> table_file_filters(const FileFilter& workbooks) {
+    return {{"Excel o CSV", workbooks.patterns + " *.csv *.txt"},
+            workbooks,
+            {"File CSV o TXT", "*.csv *.txt"}};
+}
+
 std::string folder_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)

@@ -11,6 +11,12 @@ struct FileFilter {
     std::string patterns;
 };
 
+// The type list of a dialog that chooses a file to read as a table: workbooks
+// and CSV or TXT extracts together first, then `workbooks` alone, then the
+// extracts alone. The first pattern stays the workbook's, so the folder
+// remembered is the one of workbooks.
+std::vector<FileFilter> table_file_filters(const FileFilter& workbooks);
+
 // Qt's filter text: "Excel files (*.xlsx *.xls);;PDF (*.pdf)".
 std::string qt_filter_text(const std::vector<FileFilter>& filters);
 
