@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -180,12 +181,11 @@ TEST_F(CsvReader, BigFileReadInBlocksIsReadAsOneWhole) {
         const bool note = noted < 0 && bytes.size() > (std::size_t{1} << 20) - 10000;
         if (note)
             noted = r;
-        bytes += std::to_string(100000 + r) + ";" +
-                 (late ? "0" + std::to_string(r) : std::to_string(r)) + ";" +
-                 (note             ? long_note
-                  : r == kRows - 5 ? std::string("citt\xE0")
-                                   : "a") +
-                 ";" + std::to_string(r % 7) + ",5\n";
+        const std::string n = late ? fmt::format("0{}", r) : std::to_string(r);
+        const std::string text = note             ? long_note
+                                 : r == kRows - 5 ? std::string("citt\xE0")
+                                                  : std::string("a");
+        bytes += fmt::format("{};{};{};{},5\n", 100000 + r, n, text, r % 7);
     }
     ASSERT_GT(bytes.size(), std::size_t{2} << 20);
     const Table table = read_csv(write(bytes)).table;
@@ -194,7 +194,7 @@ TEST_F(CsvReader, BigFileReadInBlocksIsReadAsOneWhole) {
     EXPECT_EQ(table.cell(kRows - 1, 0), Cell(100000 + kRows - 1));
     // n holds one code with a leading zero: every n is a text.
     EXPECT_EQ(table.cell(1, 1), Cell("1"));
-    EXPECT_EQ(table.cell(kRows - 10, 1), Cell("0" + std::to_string(kRows - 10)));
+    EXPECT_EQ(table.cell(kRows - 10, 1), Cell(fmt::format("0{}", kRows - 10)));
     EXPECT_EQ(table.cell(noted, 2).text().size(), 3000 * std::string("riga;\"x\"\n").size());
     EXPECT_EQ(table.cell(noted + 1, 2), Cell("a"));
     EXPECT_EQ(table.cell(kRows - 5, 2), Cell("città"));

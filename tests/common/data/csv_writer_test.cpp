@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "common/data/error.h"
+#include "common/data/working_file.h"
 #include "table_literal.h"
 #include "xlsx_package.h"
 
@@ -79,6 +80,27 @@ TEST(CsvWriter, WritesTheItalianSpreadsheetDialect) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(csv_text(c.table), std::string(kBom) + c.text) << c.case_name;
+}
+
+// What the suite writes to CSV it reads back as it was: kinds, digits,
+// dates and every text, those that look like formulas included.
+TEST(CsvWriter, TheSuiteReadsBackWhatItWrote) {
+    const Table written = table_of(
+        {Cell("code"), Cell("mg"), Cell("n"), Cell("dos"), Cell("ora"), Cell("nota")},
+        {
+            {Cell("007"), Cell(100.0), Cell(1), at(2024, 2, 29), at(2024, 2, 29, 8, 5, 3),
+             Cell("=SUM(A1:A2)")},
+            {Cell("123"), Cell(2.5), Cell(std::int64_t{-42}), at(1999, 12, 31),
+             at(2000, 1, 1, 0, 0, 0, 250000), Cell("'=già guardato")},
+            {Cell("P;01"), Cell(0.1 + 0.2), Cell(), Cell(), at(2020, 5, 1, 23, 59, 59),
+             Cell("-meno")},
+            {Cell("a \"b\"\r\nc"), Cell(-1e-7), Cell(7), at(2021, 1, 1), Cell(), Cell("@tutti")},
+            {Cell("'0123"), Cell(), Cell(0), at(2022, 6, 30), at(2022, 6, 30, 12), Cell("+39 055")},
+        });
+    TempDir dir;
+    const fs::path file = dir.file("tabella.csv");
+    write_csv(file.string(), {SheetToWrite{"Dati", written}});
+    EXPECT_EQ(describe(read_working_file(file.string()).table), describe(written));
 }
 
 TEST(CsvWriter, RefusesAnInfiniteNumberNamingWhere) {

@@ -6,6 +6,7 @@
 
 #include "common/data/csv/csv_record.h"
 #include "common/data/csv/csv_values.h"
+#include "common/data/csv/formula_guard.h"
 #include "common/data/single_byte_encodings.h"
 #include "common/data/text_utils.h"
 
@@ -68,6 +69,7 @@ std::optional<std::string_view> field_text(const RawField& raw, CsvEncoding enco
     std::string_view text = raw.text;
     if (!raw.plain)
         text = owned.emplace_back(unquote(text));
+    text = without_formula_guard(text);
     if (!has_high_bytes(text))
         return text;
     if (encoding == CsvEncoding::Windows1252)

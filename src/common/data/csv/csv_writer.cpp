@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "common/data/csv/formula_guard.h"
 #include "common/data/error.h"
 #include "common/data/file_replacement.h"
 
@@ -21,16 +22,6 @@ constexpr std::string_view kRecordEnd = "\r\n";
 constexpr std::string_view kNeedsQuotes = ";\"\r\n";
 // Large enough that a write call costs nothing beside the formatting.
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
-
-// The shape a spreadsheet would compute; a run of apostrophes before it is
-// included, so that the apostrophe added in front can always be told apart.
-bool starts_like_formula(std::string_view text) {
-    const std::size_t first = text.find_first_not_of('\'');
-    if (first == std::string_view::npos)
-        return false;
-    const char c = text[first];
-    return c == '=' || c == '+' || c == '-' || c == '@';
-}
 
 void append_text(std::string& out, std::string_view text) {
     const bool quoted = text.find_first_of(kNeedsQuotes) != std::string_view::npos;
