@@ -26,14 +26,7 @@ std::optional<std::string> CodeHover::annotation_at(QPointF pixel) const {
 }
 
 void CodeHover::pointer_moved(QMouseEvent* event) {
-    // While panning or zooming with a button held, no note.
-    const std::optional<std::string> text =
-        event->buttons() == Qt::NoButton ? annotation_at(event->position()) : std::nullopt;
-    if (text) {
-        note_.show_at(event->position(), QString::fromStdString(*text));
-    } else {
-        note_.hide();
-    }
+    note_.follow(event, [this](QPointF pixel) { return annotation_at(pixel); });
 }
 
 }  // namespace rwd

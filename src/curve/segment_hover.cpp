@@ -46,14 +46,7 @@ QString SegmentHover::shown() const {
 }
 
 void SegmentHover::pointer_moved(QMouseEvent* event) {
-    // While panning or zooming with a button held, no annotation.
-    const std::optional<std::string> text =
-        event->buttons() == Qt::NoButton ? annotation_at(event->position()) : std::nullopt;
-    if (text) {
-        note_.show_at(event->position(), QString::fromStdString(*text));
-    } else {
-        note_.hide();
-    }
+    note_.follow(event, [this](QPointF pixel) { return annotation_at(pixel); });
 }
 
 }  // namespace rwd

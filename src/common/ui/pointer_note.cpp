@@ -50,6 +50,16 @@ void PointerNote::show_at(QPointF pixel, const QString& text) {
     plot_->layer(kLayer)->replot();
 }
 
+void PointerNote::follow(const QMouseEvent* event,
+                         const std::function<std::optional<std::string>(QPointF)>& note_at) {
+    const std::optional<std::string> text =
+        event->buttons() == Qt::NoButton ? note_at(event->position()) : std::nullopt;
+    if (text)
+        show_at(event->position(), QString::fromStdString(*text));
+    else
+        hide();
+}
+
 void PointerNote::hide() {
     if (!plot_ || !label_ || !label_->visible())
         return;

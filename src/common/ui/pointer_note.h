@@ -4,7 +4,12 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 class QCustomPlot;
+class QMouseEvent;
 class QCPItemText;
 
 namespace rwd {
@@ -21,6 +26,10 @@ class PointerNote {
 
     void show_at(QPointF pixel, const QString& text);
     void hide();
+    // Follows the pointer: the note `note_at` gives for where it is, or none
+    // while a button is held (panning or zooming) or where it gives none.
+    void follow(const QMouseEvent* event,
+                const std::function<std::optional<std::string>(QPointF)>& note_at);
     // The text on screen now; empty when none is shown.
     QString shown() const;
 

@@ -29,7 +29,34 @@ constexpr std::array<bool, 256> kSpecial = [] {
     return special;
 }();
 
+// The entity of a character that markup cannot hold as it is; none for the rest.
+const char* entity_of(char c) {
+    switch (c) {
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        case '"':
+            return "&quot;";
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace
+
+std::string escaped_markup(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (const char* entity = entity_of(c))
+            out += entity;
+        else
+            out += c;
+    }
+    return out;
+}
 
 void append_integer(std::string& out, std::int64_t value) {
     if (value > -static_cast<std::int64_t>(kExactIntegers) &&
@@ -71,26 +98,16 @@ void append_escaped_text(std::string& out, std::string_view text) {
             continue;
         out.append(text.substr(plain, i - plain));
         plain = i + 1;
-        switch (byte) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '_':
-                out += "_x005F_";
-                break;
-            default: {
-                static constexpr char kDigits[] = "0123456789ABCDEF";
-                out += "_x00";
-                out += kDigits[byte >> 4];
-                out += kDigits[byte & 0xF];
-                out += '_';
-            }
+        if (const char* entity = entity_of(text[i])) {
+            out += entity;
+        } else if (byte == '_') {
+            out += "_x005F_";
+        } else {
+            static constexpr char kDigits[] = "0123456789ABCDEF";
+            out += "_x00";
+            out += kDigits[byte >> 4];
+            out += kDigits[byte & 0xF];
+            out += '_';
         }
     }
     out.append(text.substr(plain));

@@ -24,6 +24,10 @@ std::optional<double> spreadsheet_serial(DateTime value);
 // written.
 void append_escaped_text(std::string& out, std::string_view text);
 
+// A text inside an attribute or an element of markup, its special
+// characters as entities (a sheet name in the workbook part).
+std::string escaped_markup(std::string_view text);
+
 // Whether a <t> element holding `text` needs xml:space="preserve" to keep it.
 bool needs_space_preserved(std::string_view text);
 

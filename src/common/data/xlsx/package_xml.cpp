@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "common/data/xlsx/cell_xml.h"
+
 namespace rwd::xlsx {
 namespace {
 
@@ -11,30 +13,6 @@ constexpr std::string_view kDeclaration =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 constexpr std::string_view kRelationships =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-
-// A sheet name inside an attribute or an element.
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -96,7 +74,7 @@ std::string workbook_xml(const std::vector<std::string>& sheet_names) {
         kRelationships);
     for (std::size_t i = 0; i < sheet_names.size(); ++i) {
         xml += fmt::format("<sheet name=\"{}\" sheetId=\"{}\" r:id=\"rId{}\"/>",
-                           escaped(sheet_names[i]), i + 1, i + 1);
+                           escaped_markup(sheet_names[i]), i + 1, i + 1);
     }
     return xml + "</sheets><calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/></workbook>";
 }
@@ -132,7 +110,7 @@ std::string app_properties_xml(const std::vector<std::string>& sheet_names) {
         "<TitlesOfParts><vt:vector size=\"{0}\" baseType=\"lpstr\">",
         sheet_names.size());
     for (const std::string& name : sheet_names)
-        xml += fmt::format("<vt:lpstr>{}</vt:lpstr>", escaped(name));
+        xml += fmt::format("<vt:lpstr>{}</vt:lpstr>", escaped_markup(name));
     return xml +
            "</vt:vector></TitlesOfParts><LinksUpToDate>false</LinksUpToDate>"
            "<SharedDoc>false</SharedDoc><HyperlinksChanged>false</HyperlinksChanged>"
