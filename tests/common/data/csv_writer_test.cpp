@@ -35,7 +35,7 @@ TEST(CsvWriter, WritesTheItalianSpreadsheetDialect) {
     } cases[] = {
         {"integers and reals, always told apart",
          table_of({"i", "r"}, {{1, 2.5}, {-12, 100.0}, {0, -0.25}, {Cell(), 1e-7}, {7, 1e16}}),
-         "i;r\r\n1;2,5\r\n-12;100,0\r\n0;-0,25\r\n;1E-07\r\n7;1E+16\r\n"},
+         "i;r\r\n1;2,5\r\n-12;100,0\r\n0;-0,25\r\n;0,0000001\r\n7;10000000000000000,0\r\n"},
         {"reals that need every digit", table_of({"r"}, {{0.1 + 0.2}, {123456.789}}),
          "r\r\n0,30000000000000004\r\n123456,789\r\n"},
         {"quotes only where a field needs them",

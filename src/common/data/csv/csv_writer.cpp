@@ -41,13 +41,16 @@ void append_text(std::string& out, std::string_view text) {
     out += '"';
 }
 
+// Plain digits, never an exponent, which the suite's reader (like a code
+// column's "1E5") takes for text; the largest double has 309 digits.
 void append_real(std::string& out, double value) {
-    char digits[32];
-    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    char digits[400];
+    const char* const end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed).ptr;
     bool marked_real = false;
     for (const char* p = digits; p != end; ++p) {
-        if (*p == '.' || *p == 'e') {
-            out += *p == '.' ? ',' : 'E';
+        if (*p == '.') {
+            out += ',';
             marked_real = true;
         } else {
             out += *p;
