@@ -7,7 +7,7 @@
 
 #include "common/data/error.h"
 #include "common/data/working_file.h"
-#include "peak_memory.h"
+#include "probe_report.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -18,9 +18,7 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         const rwd::Table table = rwd::read_working_file(argv[1]).table;
         const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-        std::cout << "{\"rows\": " << table.row_count() << ", \"columns\": " << table.column_count()
-                  << ", \"seconds\": " << seconds.count()
-                  << ", \"peak_kb\": " << rwd::peak_resident_kb() << "}\n";
+        rwd::print_probe_report(table, seconds.count());
     } catch (const rwd::Error& e) {
         std::cerr << "Errore: " << e.what() << '\n';
         return 1;

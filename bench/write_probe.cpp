@@ -8,7 +8,7 @@
 #include "common/data/error.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
-#include "peak_memory.h"
+#include "probe_report.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -20,9 +20,7 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         rwd::write_workbook(argv[2], table);
         const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-        std::cout << "{\"rows\": " << table.row_count() << ", \"columns\": " << table.column_count()
-                  << ", \"seconds\": " << seconds.count()
-                  << ", \"peak_kb\": " << rwd::peak_resident_kb() << "}\n";
+        rwd::print_probe_report(table, seconds.count());
     } catch (const rwd::Error& e) {
         std::cerr << "Errore: " << e.what() << '\n';
         return 1;

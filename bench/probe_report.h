@@ -1,7 +1,10 @@
 #pragma once
 
 #include <fstream>
+#include <iostream>
 #include <string>
+
+#include "common/data/table.h"
 
 namespace rwd {
 
@@ -13,6 +16,12 @@ inline long peak_resident_kb() {
             return std::stol(line.substr(6));
     }
     return -1;
+}
+
+// What a probe prints: the table's size, the seconds measured and the peak memory, as JSON.
+inline void print_probe_report(const Table& table, double seconds) {
+    std::cout << "{\"rows\": " << table.row_count() << ", \"columns\": " << table.column_count()
+              << ", \"seconds\": " << seconds << ", \"peak_kb\": " << peak_resident_kb() << "}\n";
 }
 
 }  // namespace rwd
