@@ -134,4 +134,11 @@ WorkingFile read_working_files(const std::vector<std::string>& arguments,
     return whole;
 }
 
+std::string working_files_name(const std::vector<std::string>& arguments) {
+    std::string joined;
+    for (const std::string& argument : arguments)
+        joined += (joined.empty() ? "" : ", ") + base_name(argument);
+    return joined;
+}
+
 }  // namespace rwd

@@ -25,4 +25,8 @@ void append_rows(Table& all, const Table& part, const std::vector<Cell>& first_n
 WorkingFile read_working_files(const std::vector<std::string>& arguments,
                                const CsvChoices& choices = {});
 
+// How the set is named where one file's name was shown: the name of its one file or folder,
+// else the names given, joined by ", ".
+std::string working_files_name(const std::vector<std::string>& arguments);
+
 }  // namespace rwd
