@@ -56,6 +56,44 @@ std::optional<std::size_t> nth_named(const Table& table, const std::string& name
     return std::nullopt;
 }
 
+// The rows of `all` that came from one CSV or TXT file.
+struct RowRange {
+    std::size_t begin;
+    std::size_t end;
+};
+
+// Digits (after an optional "-") that a 64-bit integer holds: a text such a field is kept as
+// only in a column that is neither numeric throughout nor one the tools compute with.
+bool is_integer_kept_as_text(std::string_view text) {
+    if (text.starts_with('-'))
+        text.remove_prefix(1);
+    return !text.empty() && text.size() <= 18 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A CSV file keeps a code column's numbers as texts when any of its codes is no plain number
+// (007): when one file of the set did, the integers that the other CSV files read in that
+// column become texts too, as one file holding all rows would have them, so that code 12 is
+// one patient in every month.
+void keep_codes_as_texts(Column& column, const std::vector<RowRange>& extract_rows) {
+    const auto any_row = [&](auto&& test) {
+        for (const RowRange& range : extract_rows)
+            for (std::size_t r = range.begin; r < range.end; ++r)
+                if (test(r))
+                    return true;
+        return false;
+    };
+    const bool texts = any_row([&](std::size_t r) {
+        return column.kind(r) == Kind::Text && is_integer_kept_as_text(column.text(r));
+    });
+    if (!texts || !any_row([&](std::size_t r) { return column.kind(r) == Kind::Integer; }))
+        return;
+    for (const RowRange& range : extract_rows)
+        for (std::size_t r = range.begin; r < range.end; ++r)
+            if (column.kind(r) == Kind::Integer)
+                column.set(r, Cell(std::to_string(column.integer(r))));
+}
+
 bool shares_a_name(const Table& part, const std::vector<Cell>& first_names) {
     for (std::size_t c = 0; c < part.column_count(); ++c) {
         const std::string name = part.name_text(c);
@@ -125,12 +163,20 @@ WorkingFile read_working_files(const std::vector<std::string>& arguments,
         return {};
     WorkingFile whole = read_working_file(paths.front(), choices);
     const std::vector<Cell> first_names = whole.table.names();
+    std::vector<RowRange> extract_rows;
+    if (whole.csv)
+        extract_rows.push_back({0, whole.table.row_count()});
     for (std::size_t i = 1; i < paths.size(); ++i) {
         WorkingFile part = read_working_file(paths[i], choices);
         if (!whole.csv)
             whole.csv = part.csv;
+        const std::size_t begin = whole.table.row_count();
         append_rows(whole.table, part.table, first_names, base_name(paths[i]));
+        if (part.csv)
+            extract_rows.push_back({begin, whole.table.row_count()});
     }
+    for (std::size_t c = 0; c < whole.table.column_count(); ++c)
+        keep_codes_as_texts(whole.table.column(c), extract_rows);
     return whole;
 }
 

@@ -75,6 +75,37 @@ TEST_F(WorkingFiles, SeveralFilesReadAsOneFileHoldingAllRows) {
     EXPECT_EQ(read.csv->separator, ';');
 }
 
+// Kinds as one CSV holding all rows decides them, where a file alone would decide otherwise.
+TEST_F(WorkingFiles, KindsAreThoseOfOneFileHoldingAllRows) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> parts;
+        std::string whole;
+    };
+    const std::vector<Case> cases = {
+        {"codes with a leading zero in a later file",
+         {"code\n12\n13\n", "code\n007\n12\n"},
+         "code\n12\n13\n007\n12\n"},
+        {"codes with a leading zero in the first file",
+         {"code\n007\n", "code\n12\n-4\n"},
+         "code\n007\n12\n-4\n"},
+        {"a computed column stays numeric", {"mg\n5\n", "mg\nn.d.\n010\n"}, "mg\n5\nn.d.\n010\n"},
+        {"numbers throughout stay numbers", {"code\n12\n", "code\n7\n"}, "code\n12\n7\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> paths;
+        for (std::size_t i = 0; i < c.parts.size(); ++i)
+            paths.push_back(write("parte" + std::to_string(i) + ".csv", c.parts[i]));
+        EXPECT_EQ(describe(read_working_files(paths).table),
+                  describe(read_working_file(write("tutto.csv", c.whole)).table));
+    }
+    // A workbook's cells keep the kinds it stores.
+    const std::string book = write_as_workbook("libro.xlsx", "code\n12\n");
+    EXPECT_EQ(describe(read_working_files({book, write("b.csv", "code\n007\n")}).table),
+              (std::vector<std::vector<std::string>>{{"code"}, {"i:12"}, {"t:007"}}));
+}
+
 TEST_F(WorkingFiles, OneFileIsReadAsItIs) {
     const std::string only = write("solo.csv", "code,mg\n007,1.5\n");
     EXPECT_EQ(describe(read_working_files({only}).table), describe(read_working_file(only).table));
