@@ -11,14 +11,15 @@
 #include "cli/failure.h"
 #include "cli/json_out.h"
 #include "cli/save_output.h"
+#include "cli/working_files_argument.h"
 #include "common/data/workbook_writer.h"
-#include "common/data/working_file.h"
+#include "common/data/working_files.h"
 
 namespace rwd::adherence_command {
 namespace {
 
 struct AdherenceOptions {
-    std::string file;
+    std::vector<std::string> files;
     CsvChoices csv;
     std::string out;
 };
@@ -32,11 +33,9 @@ Json means_json(const RatioMeans& means) {
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<AdherenceOptions>();
-    command
-        .add_option(
-            "FILE", options->file,
-            "Cartella di lavoro .xlsx (o file .csv/.txt) con le colonne code, pwp, MPR, PDC e PDCc")
-        ->required();
+    add_working_files_argument(
+        command, options->files,
+        "Cartella di lavoro .xlsx (o file .csv/.txt) con le colonne code, pwp, MPR, PDC e PDCc");
     add_csv_options(command, options->csv);
     command
         .add_option(
@@ -45,12 +44,12 @@ CommandAction setup(CLI::App& command) {
             "\"💾 Esporta Risultati\"")
         ->check(file_name());
     return [options] {
-        if (const int refused =
-                refuse_output_over_sources(options->out, {options->file}, kAdherenceSaveErrorTitle))
+        if (const int refused = refuse_output_over_sources(
+                options->out, working_file_sources(options->files), kAdherenceSaveErrorTitle))
             return refused;
         AdherenceSummary summary;
         try {
-            summary = summarise_adherence(read_working_file(options->file, options->csv).table);
+            summary = summarise_adherence(read_working_files(options->files, options->csv).table);
         } catch (const std::exception& e) {
             return report_failure(kAdherenceErrorTitle, adherence_error_text(e.what()));
         }

@@ -14,16 +14,17 @@
 #include "cli/json_out.h"
 #include "cli/json_table.h"
 #include "cli/save_output.h"
+#include "cli/working_files_argument.h"
 #include "common/data/closing_date.h"
 #include "common/data/path.h"
 #include "common/data/prompt_check.h"
-#include "common/data/working_file.h"
+#include "common/data/working_files.h"
 
 namespace rwd::adherence_measures_command {
 namespace {
 
 struct MeasuresOptions {
-    std::string file;
+    std::vector<std::string> files;
     CsvChoices csv;
     std::string gap = std::to_string(kDefaultEpisodeGap);
     std::optional<std::string> close;
@@ -47,12 +48,11 @@ void print_measures(const AdherenceMeasures& measures) {
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<MeasuresOptions>();
-    command
-        .add_option("FILE", options->file,
-                    "Cartella di lavoro .xlsx (o file .csv/.txt) di dispensazioni con le colonne "
-                    "code, dos, mg e pdd "
-                    "(e drug_id con --by-drug)")
-        ->required();
+    add_working_files_argument(
+        command, options->files,
+        "Cartella di lavoro .xlsx (o file .csv/.txt) di dispensazioni con le colonne "
+        "code, dos, mg e pdd "
+        "(e drug_id con --by-drug)");
     add_csv_options(command, options->csv);
     command
         .add_option("--gap", options->gap,
@@ -71,8 +71,8 @@ CommandAction setup(CLI::App& command) {
                     "\"💾 Esporta Misure\"")
         ->check(file_name());
     return [options] {
-        if (const int refused =
-                refuse_output_over_sources(options->out, {options->file}, kAdherenceSaveErrorTitle))
+        if (const int refused = refuse_output_over_sources(
+                options->out, working_file_sources(options->files), kAdherenceSaveErrorTitle))
             return refused;
         // The prompts' own checks, in the order the window asks them.
         const PromptCheck<long long> gap = check_integer_answer(options->gap, 0);
@@ -89,13 +89,13 @@ CommandAction setup(CLI::App& command) {
         AdherenceMeasures measures;
         try {
             measures = compute_adherence_measures(
-                read_working_file(options->file, options->csv).table, chosen);
+                read_working_files(options->files, options->csv).table, chosen);
         } catch (const std::exception& e) {
             return report_failure(kAdherenceErrorTitle, measures_error_text(e.what()));
         }
         if (const int failed =
                 save_output(options->out, kAdherenceSaveErrorTitle, [&](const std::string& path) {
-                    write_measures_workbook(path, measures, base_name(options->file));
+                    write_measures_workbook(path, measures, working_files_name(options->files));
                 }))
             return failed;
         print_measures(measures);

@@ -10,8 +10,9 @@
 #include "cli/csv_options.h"
 #include "cli/failure.h"
 #include "cli/save_output.h"
+#include "cli/working_files_argument.h"
 #include "common/data/table_file.h"
-#include "common/data/working_file.h"
+#include "common/data/working_files.h"
 #include "prep/aggregation_checks.h"
 #include "prep/aggregator_texts.h"
 #include "prep/column_names.h"
@@ -20,7 +21,7 @@ namespace rwd::aggregate_command {
 namespace {
 
 struct AggregateOptions {
-    std::string file;
+    std::vector<std::string> files;
     CsvChoices csv;
     std::string group;
     std::string max;
@@ -63,14 +64,20 @@ std::optional<std::string> file_text(const std::string& path) {
     return text.str();
 }
 
+std::vector<std::string> sources_with_pdd_file(const AggregateOptions& options) {
+    std::vector<std::string> sources = working_file_sources(options.files);
+    sources.push_back(options.pdd_file);
+    return sources;
+}
+
 int aggregate(const AggregateOptions& options) {
-    if (const int refused = refuse_output_over_sources(
-            options.out, {options.file, options.pdd_file}, kProcessingErrorTitle))
+    if (const int refused = refuse_output_over_sources(options.out, sources_with_pdd_file(options),
+                                                       kProcessingErrorTitle))
         return refused;
     // The same steps as the window: load, check the choices, run, save.
     Table loaded;
     try {
-        loaded = normalize_columns(read_working_file(options.file, options.csv).table);
+        loaded = normalize_columns(read_working_files(options.files, options.csv).table);
     } catch (const Error& e) {
         return report_failure(kLoadErrorTitle, load_error_text(e.what()));
     }
@@ -114,10 +121,8 @@ int aggregate(const AggregateOptions& options) {
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<AggregateOptions>();
-    command
-        .add_option("FILE", options->file,
-                    "Cartella di lavoro .xlsx (o file .csv/.txt) grezza da aggregare")
-        ->required();
+    add_working_files_argument(command, options->files,
+                               "Cartella di lavoro .xlsx (o file .csv/.txt) grezza da aggregare");
     add_csv_options(command, options->csv);
     command
         .add_option("--group", options->group,

@@ -10,6 +10,7 @@
 #include "cli/cycle_option.h"
 #include "cli/failure.h"
 #include "cli/json_out.h"
+#include "cli/working_files_argument.h"
 #include "cohort/cohort_analysis.h"
 #include "cohort/cohort_workbook.h"
 #include "common/data/cycle_length.h"
@@ -18,7 +19,7 @@ namespace rwd::cohort_command {
 namespace {
 
 struct CohortOptions {
-    std::string file;
+    std::vector<std::string> files;
     CsvChoices csv;
     std::string cycle;
 };
@@ -69,10 +70,8 @@ void write_risultati(std::ostream& out, const Risultati& r) {
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<CohortOptions>();
-    command
-        .add_option("FILE", options->file,
-                    "Cartella di lavoro .xlsx (o file .csv/.txt) da analizzare")
-        ->required();
+    add_working_files_argument(command, options->files,
+                               "Cartella di lavoro .xlsx (o file .csv/.txt) da analizzare");
     add_csv_options(command, options->csv);
     add_cycle_option(command, options->cycle,
                      "Testo del campo \"Giorni Ciclo (Global):\", come digitato; se non è un "
@@ -88,7 +87,7 @@ CommandAction setup(CLI::App& command) {
         }
         Risultati risultati;
         try {
-            risultati = calcola_risultati(read_cohort_workbook(options->file, options->csv),
+            risultati = calcola_risultati(read_cohort_workbook(options->files, options->csv),
                                           typed.value_or(kDefaultCycleDays));
         } catch (const std::exception& e) {
             return report_failure(

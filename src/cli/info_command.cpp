@@ -7,23 +7,23 @@
 #include "cli/csv_options.h"
 #include "cli/cycle_option.h"
 #include "cli/failure.h"
+#include "cli/working_files_argument.h"
 #include "suite/dashboard.h"
 
 namespace rwd::info_command {
 namespace {
 
 struct InfoOptions {
-    std::string file;
+    std::vector<std::string> files;
     CsvChoices csv;
     std::string cycle;
 };
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<InfoOptions>();
-    command
-        .add_option("FILE", options->file,
-                    "Cartella di lavoro .xlsx (o file .csv/.txt) scelta come file di lavoro")
-        ->required();
+    add_working_files_argument(
+        command, options->files,
+        "Cartella di lavoro .xlsx (o file .csv/.txt) scelta come file di lavoro");
     add_csv_options(command, options->csv);
     add_cycle_option(command, options->cycle,
                      "Testo del campo \"Giorni Ciclo (Global):\", come digitato (\"Err\" se non "
@@ -36,7 +36,7 @@ CommandAction setup(CLI::App& command) {
         Dashboard dashboard(state,
                             [&printed](const std::string& line) { printed.push_back(line); });
         dashboard.update_global_gciclo(options->cycle);
-        dashboard.load_universal_file(options->file, options->csv);
+        dashboard.load_universal_files(options->files, options->csv);
         // A workbook that cannot be read leaves nothing to show but the failure,
         // which the preview then holds as "Errore nell'anteprima: {description}",
         // a "Title: text" already.

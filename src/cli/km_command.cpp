@@ -1,3 +1,6 @@
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -9,6 +12,7 @@
 #include "cli/json_out.h"
 #include "cli/save_output.h"
 #include "cli/ttd_options.h"
+#include "cli/working_files_argument.h"
 #include "common/data/local_time.h"
 #include "common/data/prompt_check.h"
 #include "curve/curve_texts.h"
@@ -44,8 +48,8 @@ CommandAction setup(CLI::App& command) {
                     "Sensibilità e Parametri")
         ->check(file_name());
     return [options] {
-        if (const int refused =
-                refuse_output_over_sources(options->out, {options->run.file}, kCurveSaveErrorTitle))
+        if (const int refused = refuse_output_over_sources(
+                options->out, working_file_sources(options->run.files), kCurveSaveErrorTitle))
             return refused;
         auto outcome = run_ttd_options(options->run);
         if (const int* exit_code = std::get_if<int>(&outcome))
@@ -55,7 +59,8 @@ CommandAction setup(CLI::App& command) {
         const PromptCheck<std::vector<long long>> listed = read_gap_list(options->sweep);
         if (!listed.value)
             return report_refusal("--sweep", listed.refusal_title, listed.refusal_text);
-        const TtdRunSource source{options->run.file, ttd.inputs, local_now()};
+        const TtdRunSource source{fmt::format("{}", fmt::join(options->run.files, ", ")),
+                                  ttd.inputs, local_now()};
         const KaplanMeier km = kaplan_meier(ttd.run.df_calc);
         const std::vector<SweepRow> sweep =
             gap_sweep(ttd.agg_df, ttd.inputs, sweep_gaps(*listed.value, ttd.inputs.gapTTD));

@@ -9,8 +9,9 @@
 #include "cli/csv_options.h"
 #include "cli/failure.h"
 #include "cli/save_output.h"
+#include "cli/working_files_argument.h"
 #include "common/data/same_file.h"
-#include "common/data/working_file.h"
+#include "common/data/working_files.h"
 #include "prep/key_file.h"
 #include "prep/keyed_pseudonymisation.h"
 #include "prep/pseudo_texts.h"
@@ -20,7 +21,7 @@ namespace rwd::pseudo_command {
 namespace {
 
 struct PseudoOptions {
-    std::string file;
+    std::vector<std::string> files;
     CsvChoices csv;
     std::string start = std::string(kDefaultStart);
     std::string key;
@@ -28,9 +29,9 @@ struct PseudoOptions {
     std::string out;
 };
 
-std::optional<Table> load(const std::string& file, const CsvChoices& choices) {
+std::optional<Table> load(const std::vector<std::string>& files, const CsvChoices& choices) {
     try {
-        return read_working_file(file, choices).table;
+        return read_working_files(files, choices).table;
     } catch (const std::exception& e) {
         report_failure(kPseudoLoadErrorTitle, pseudo_load_error_text(e.what()));
         return std::nullopt;
@@ -48,7 +49,7 @@ void print_summary(const std::string& out, const Table& df, const Table& diction
 
 // The window's steps: load, transform, export.
 int sequential(const PseudoOptions& options) {
-    std::optional<Table> df = load(options.file, options.csv);
+    std::optional<Table> df = load(options.files, options.csv);
     if (!df)
         return kExitFailure;
     const auto checked = check_transform(&*df, options.start);
@@ -70,7 +71,7 @@ int keyed(const PseudoOptions& options) {
     std::optional<KeyFile> key = read_key_file(options.key);
     if (key->readable_by_others)
         std::cerr << kKeyReadableTitle << ": " << kKeyReadableText << '\n';
-    std::optional<Table> df = load(options.file, options.csv);
+    std::optional<Table> df = load(options.files, options.csv);
     if (!df)
         return kExitFailure;
     if (const auto refusal = check_code_column(&*df))
@@ -90,10 +91,8 @@ int keyed(const PseudoOptions& options) {
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<PseudoOptions>();
-    command
-        .add_option("FILE", options->file,
-                    "Cartella di lavoro .xlsx (o file .csv/.txt) con la colonna code")
-        ->required();
+    add_working_files_argument(command, options->files,
+                               "Cartella di lavoro .xlsx (o file .csv/.txt) con la colonna code");
     add_csv_options(command, options->csv);
     CLI::Option* start =
         command
@@ -121,8 +120,8 @@ CommandAction setup(CLI::App& command) {
         ->check(file_name());
     return [options] {
         // Before anything is read: a key or workbook written over is lost for good.
-        if (const int refused =
-                refuse_output_over_sources(options->out, {options->file}, kExportErrorTitle))
+        if (const int refused = refuse_output_over_sources(
+                options->out, working_file_sources(options->files), kExportErrorTitle))
             return refused;
         if (!options->key.empty() && is_same_file(options->out, options->key))
             return report_failure(kExportErrorTitle, kOutputIsKeyText);

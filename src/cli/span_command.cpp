@@ -7,8 +7,9 @@
 #include "cli/csv_options.h"
 #include "cli/failure.h"
 #include "cli/save_output.h"
+#include "cli/working_files_argument.h"
 #include "common/data/table_file.h"
-#include "common/data/working_file.h"
+#include "common/data/working_files.h"
 #include "curve/curve_texts.h"
 #include "curve/span_table.h"
 
@@ -16,17 +17,16 @@ namespace rwd::span_command {
 namespace {
 
 struct SpanOptions {
-    std::string file;
+    std::vector<std::string> files;
     CsvChoices csv;
     std::string out;
 };
 
 CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<SpanOptions>();
-    command
-        .add_option("FILE", options->file,
-                    "Cartella di lavoro .xlsx (o file .csv/.txt) con le colonne code e dos")
-        ->required();
+    add_working_files_argument(
+        command, options->files,
+        "Cartella di lavoro .xlsx (o file .csv/.txt) con le colonne code e dos");
     add_csv_options(command, options->csv);
     command
         .add_option("--out", options->out,
@@ -34,12 +34,13 @@ CommandAction setup(CLI::App& command) {
         ->required()
         ->check(file_name());
     return [options] {
-        if (const int refused = refuse_output_over_sources(options->out, {options->file}, "Errore"))
+        if (const int refused = refuse_output_over_sources(
+                options->out, working_file_sources(options->files), "Errore"))
             return refused;
         // The load of the curve tool, up to its span table.
         Table agg_df;
         try {
-            Table df = read_working_file(options->file, options->csv).table;
+            Table df = read_working_files(options->files, options->csv).table;
             convert_dos_strict(df);
             agg_df = span_table(df);
         } catch (const std::exception& e) {

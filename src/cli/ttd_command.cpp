@@ -8,6 +8,7 @@
 #include "cli/json_table.h"
 #include "cli/save_output.h"
 #include "cli/ttd_options.h"
+#include "cli/working_files_argument.h"
 #include "curve/curve_texts.h"
 #include "curve/ttd.h"
 
@@ -27,8 +28,8 @@ CommandAction setup(CLI::App& command) {
                     "Cartella di lavoro .xlsx (o file .csv) da scrivere con il foglio xKaplanM")
         ->check(file_name());
     return [options] {
-        if (const int refused =
-                refuse_output_over_sources(options->out, {options->run.file}, kCurveSaveErrorTitle))
+        if (const int refused = refuse_output_over_sources(
+                options->out, working_file_sources(options->run.files), kCurveSaveErrorTitle))
             return refused;
         auto outcome = run_ttd_options(options->run);
         if (const int* exit_code = std::get_if<int>(&outcome))

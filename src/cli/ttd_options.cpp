@@ -6,19 +6,19 @@
 #include "cli/csv_options.h"
 #include "cli/cycle_option.h"
 #include "cli/failure.h"
+#include "cli/working_files_argument.h"
 #include "common/data/closing_date.h"
 #include "common/data/prompt_check.h"
-#include "common/data/working_file.h"
+#include "common/data/working_files.h"
 #include "curve/curve_texts.h"
 #include "curve/span_table.h"
 
 namespace rwd {
 
 void add_ttd_options(CLI::App& command, TtdOptions& options) {
-    command
-        .add_option("FILE", options.file,
-                    "Cartella di lavoro .xlsx (o file .csv/.txt) con le colonne code e dos")
-        ->required();
+    add_working_files_argument(
+        command, options.files,
+        "Cartella di lavoro .xlsx (o file .csv/.txt) con le colonne code e dos");
     add_csv_options(command, options.csv);
     command.add_option("--gap", options.gap, "gapTTD in giorni, come digitato (intero ≥ 0)")
         ->required();
@@ -31,7 +31,7 @@ std::variant<TtdCommandRun, int> run_ttd_options(const TtdOptions& options) {
     // The load of the curve tool, up to its span table.
     Table agg_df;
     try {
-        Table df = read_working_file(options.file, options.csv).table;
+        Table df = read_working_files(options.files, options.csv).table;
         convert_dos_strict(df);
         agg_df = span_table(df);
     } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "common/data/csv/csv_dialect.h"
 #include "common/data/table.h"
@@ -15,7 +16,7 @@ namespace rwd {
 // The options of a TTD run: the workbook and the answers to the window's three prompts, as
 // typed (the cycle preset as the window presets it, from the global cycle length).
 struct TtdOptions {
-    std::string file;
+    std::vector<std::string> files;
     CsvChoices csv;
     std::string gap;
     std::string close;

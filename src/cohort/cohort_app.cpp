@@ -82,7 +82,7 @@ void CohortApp::esegui_analisi_e_mostra(const std::optional<std::string>& file_p
         Risultati risultati;
         {
             BusyCursor busy;
-            risultati = calcola_risultati(read_cohort_workbook(path), *gciclo);
+            risultati = calcola_risultati(read_cohort_workbook({path}), *gciclo);
         }
         mostra_maschera_risultati(risultati);
     } catch (const std::exception& e) {

@@ -1,7 +1,7 @@
 #include "cohort/cohort_workbook.h"
 
 #include "common/data/unicode_case.h"
-#include "common/data/working_file.h"
+#include "common/data/working_files.h"
 
 namespace rwd {
 
@@ -12,8 +12,8 @@ void lower_case_names(Table& table) {
     }
 }
 
-Table read_cohort_workbook(const std::string& path, const CsvChoices& choices) {
-    Table table = read_working_file(path, choices).table;
+Table read_cohort_workbook(const std::vector<std::string>& paths, const CsvChoices& choices) {
+    Table table = read_working_files(paths, choices).table;
     lower_case_names(table);
     return table;
 }

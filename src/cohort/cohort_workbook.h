@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/data/csv/csv_dialect.h"
 #include "common/data/table.h"
@@ -12,7 +13,7 @@ namespace rwd {
 // names become equal, lookups find the first of them.
 void lower_case_names(Table& table);
 
-// The working file at `path` (read_working_file), names lower-cased.
-Table read_cohort_workbook(const std::string& path, const CsvChoices& choices = {});
+// The working file or files at `paths` (read_working_files), names lower-cased.
+Table read_cohort_workbook(const std::vector<std::string>& paths, const CsvChoices& choices = {});
 
 }  // namespace rwd

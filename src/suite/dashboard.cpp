@@ -14,7 +14,8 @@
 #include "common/data/table_ops.h"
 #include "common/data/table_text.h"
 #include "common/data/text_utils.h"
-#include "common/data/working_file.h"
+#include "common/data/working_files.h"
+#include "common/data/xlsx/text_checks.h"
 
 namespace rwd {
 namespace {
@@ -81,11 +82,40 @@ void Dashboard::load_universal_file(const std::optional<std::string>& path,
         return;
     }
     state_.LOADED_FILE_PATH = *path;
-    const std::string name = base_name(*path);
+    show_name(base_name(*path));
+    show_read([&] { return read_working_file(*path, choices); });
+}
+
+void Dashboard::load_universal_files(const std::vector<std::string>& paths,
+                                     const CsvChoices& choices) {
+    std::vector<std::string> files;
+    try {
+        files = working_file_paths(paths);
+    } catch (const std::exception&) {
+        // The read below says why.
+    }
+    if (files.size() == 1 && paths.size() == 1 && files.front() == paths.front()) {
+        load_universal_file(paths.front(), choices);
+        return;
+    }
+    lbl_file_format.text.clear();
+    // The tools open one file by its name; a set has none they could take over.
+    state_.LOADED_FILE_PATH.reset();
+    const std::string counted = fmt::format("{} file", files.size());
+    show_name(counted);
+    if (show_read([&] { return read_working_files(paths, choices); }))
+        show_name(
+            fmt::format("{} · {} righe", counted, xlsx::grouped(state_.DF_GLOBAL->row_count())));
+}
+
+void Dashboard::show_name(const std::string& name) {
     lbl_loaded_file = {"📁 " + name, ColorRole::Success};
     lbl_dashboard_file = {"File Attivo: " + name, ColorRole::Success};
+}
+
+bool Dashboard::show_read(const std::function<WorkingFile()>& read_file) {
     try {
-        WorkingFile read = read_working_file(*path, choices);
+        WorkingFile read = read_file();
         state_.DF_GLOBAL = std::move(read.table);
         lbl_file_format.text = read.csv ? dialect_text(*read.csv) : "";
         recalculate_dates();
@@ -95,8 +125,10 @@ void Dashboard::load_universal_file(const std::optional<std::string>& path,
         lbl_unique_drugs = {"Drug ID: " + get_unique_list(*state_.DF_GLOBAL, "drug_id"),
                             ColorRole::Info};
         lbl_unique_pdds = {"PDD: " + get_unique_list(*state_.DF_GLOBAL, "pdd"), ColorRole::Info};
+        return true;
     } catch (const std::exception& e) {
         txt_dashboard_preview = std::string("Errore nell'anteprima: ") + e.what();
+        return false;
     }
 }
 

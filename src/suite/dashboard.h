@@ -4,10 +4,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/data/csv/csv_dialect.h"
 #include "common/data/cycle_length.h"
 #include "common/data/table.h"
+#include "common/data/working_file.h"
 #include "common/ui/color_role.h"
 #include "suite/suite_state.h"
 
@@ -54,12 +56,21 @@ class Dashboard {
     // `choices` fix what of a CSV or TXT file's dialect the user forced.
     void load_universal_file(const std::optional<std::string>& path,
                              const CsvChoices& choices = {});
+    // As load_universal_file, for several files or folders read as one (read_working_files);
+    // one file is shown as load_universal_file shows it.
+    void load_universal_files(const std::vector<std::string>& paths,
+                              const CsvChoices& choices = {});
     // The cycle-length entry now reads `entry_text`.
     void update_global_gciclo(const std::string& entry_text);
     void recalculate_dates();
 
   private:
     void cancel_choice();
+    // Names the working file in both labels.
+    void show_name(const std::string& name);
+    // Reads the working file with `read_file` and shows it, or the failure in the preview;
+    // whether it was read.
+    bool show_read(const std::function<WorkingFile()>& read_file);
     SuiteState& state_;
     Printer print_;
 };

@@ -14,6 +14,7 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/output_safety_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/pseudo_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/rwd_command_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/several_files_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_rwd.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/span_command_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/ttd_command_test.cpp

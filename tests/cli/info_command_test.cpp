@@ -93,7 +93,7 @@ TEST_F(RwdInfo, CycleTextIsCheckedAsTyped) {
 TEST_F(RwdInfo, AWorkbookThatCannotBeReadFailsWithTheDashboardsText) {
     const fs::path not_a_workbook = dir_ / "testo.xlsx";
     std::ofstream(not_a_workbook) << "non una cartella di lavoro";
-    for (const fs::path& file : {dir_ / "manca.xlsx", not_a_workbook, dir_}) {
+    for (const fs::path& file : {dir_ / "manca.xlsx", not_a_workbook}) {
         const auto run = run_rwd({"info", file.string(), "--cycle=abc"});
         EXPECT_EQ(run.exit_code, 1) << file;
         EXPECT_EQ(run.out, "") << file;
@@ -101,6 +101,12 @@ TEST_F(RwdInfo, AWorkbookThatCannotBeReadFailsWithTheDashboardsText) {
         EXPECT_THAT(preview, ::testing::StartsWith("Errore nell'anteprima: "));
         EXPECT_EQ(run.err, preview + "\n");
     }
+    // A folder stands for its working files: here the one that cannot be read.
+    const auto folder = run_rwd({"info", dir_.string(), "--cycle=abc"});
+    EXPECT_EQ(folder.exit_code, 1);
+    EXPECT_EQ(folder.err, dashboard_after("abc", not_a_workbook.string())["txt_dashboard_preview"]
+                                  .get<std::string>() +
+                              "\n");
 }
 
 }  // namespace
