@@ -10,7 +10,7 @@ namespace rwd {
 namespace {
 
 void BM_CohortAnalysis(benchmark::State& state) {
-    static const Table table = read_cohort_workbook(sample_workbook());
+    static const Table table = read_cohort_workbook({sample_workbook()});
     for (auto _ : state) {
         const Risultati r = calcola_risultati(table, 28);
         if (r.Nr_tratt != 50'000 || !r.DI || !r.Age_F || !r.PDD_Variability || !r.df_casi_annuali ||
