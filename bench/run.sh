@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make bench`: the Google Benchmark suite, then the peak memory of one read and
 # one save of the million-row sample, and the whole-process time of writing it,
-# each measured in a process of its own.
+# each measured in a process of its own; last, the ten-million-row case
+# (RWD_BENCH_10M=0 leaves it out).
 # Usage: bench/run.sh [BUILD_DIR] [benchmark options...]
 set -euo pipefail
 build=${1:-build}
@@ -58,3 +59,8 @@ start=$(date +%s.%N)
 end=$(date +%s.%N)
 rm -f "$out"
 awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f s\n", b - a }'
+
+if [ "${RWD_BENCH_10M:-1}" != 0 ]; then
+  echo
+  bash bench/ten_million.sh "$build"
+fi

@@ -14,7 +14,7 @@ suite_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format
   fonts-dejavu-core fonts-liberation fonts-noto-color-emoji xvfb xauth imagemagick openbox xdotool
-  dpkg-dev desktop-file-utils
+  dpkg-dev desktop-file-utils time
 )
 if [ $# -gt 0 ]; then packages=("$@"); else packages=("${suite_packages[@]}"); fi
 

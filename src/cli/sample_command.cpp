@@ -10,9 +10,9 @@
 namespace rwd::sample_command {
 namespace {
 
-// About 20 dispensings per patient: 50,000 patients stay well inside the
-// 1,048,575 data rows of one worksheet.
-constexpr int kMaxPatients = 50'000;
+// About 20 dispensings per patient: 50,000 patients fit one worksheet; the
+// ten-million-row case (500,000 patients) is written as CSV.
+constexpr int kMaxPatients = 500'000;
 
 struct SampleOptions {
     int patients = 0;
@@ -24,7 +24,8 @@ CommandAction setup(CLI::App& command) {
     auto options = std::make_shared<SampleOptions>();
     command
         .add_option("--patients", options->patients,
-                    "Numero di pazienti (1-50000); circa 20 dispensazioni ciascuno")
+                    "Numero di pazienti (1-500000); circa 20 dispensazioni ciascuno; oltre 50000 "
+                    "le righe superano un foglio: scrivere un file .csv")
         ->required()
         ->check(CLI::Range(1, kMaxPatients));
     command.add_option("--out", options->out, "Cartella di lavoro .xlsx (o file .csv) da scrivere")

@@ -17,21 +17,19 @@ std::optional<double> real_of(const Cell& mean) {
 
 }  // namespace
 
-std::optional<Table> eta_per_code(const Table& table, std::size_t code, std::size_t dos,
-                                  std::size_t ddn) {
-    Table dated(table.pool());
-    dated.add_column(Cell("code"), table.column(code));
-    dated.add_column(Cell("dos"), coerce_dates(table.column(dos)));
-    dated.add_column(Cell("ddn"), coerce_dates(table.column(ddn)));
-    const Table used = filter(dated, [&](std::size_t r) {
-        return !dated.column(0).is_missing(r) && !dated.column(1).is_missing(r) &&
-               !dated.column(2).is_missing(r);
-    });
-    if (used.row_count() == 0)
+std::optional<Table> eta_per_code(const CohortRows& rows, std::size_t ddn) {
+    const Column& dos = *rows.dos_dates;
+    const Column births = coerce_dates(rows.table.column(ddn));
+    const RowGroups groups = filter_groups(
+        rows.by_code, [&](std::size_t r) { return !dos.is_missing(r) && !births.is_missing(r); });
+    if (groups.count() == 0)
         return std::nullopt;
 
-    const Table earliest =
-        group_by(used, {0}, {{1, Aggregate::Min, Cell("dos")}, {2, Aggregate::Min, Cell("ddn")}});
+    Table earliest(rows.table.pool());
+    earliest.add_column(Cell("code"),
+                        aggregate(rows.table.column(rows.code), Aggregate::First, groups));
+    earliest.add_column(Cell("dos"), aggregate(dos, Aggregate::Min, groups, "dos"));
+    earliest.add_column(Cell("ddn"), aggregate(births, Aggregate::Min, groups, "ddn"));
     Column age = earliest.new_column();
     age.reserve(earliest.row_count());
     for (std::size_t r = 0; r < earliest.row_count(); ++r) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cohort/cohort_rows.h"
 #include "common/data/table.h"
 
 namespace rwd {
@@ -15,8 +16,7 @@ inline constexpr double kSecondsPerYear = 31557600.0;
 // codes ascending: `code` and `age`, the years from its earliest birth date to its
 // earliest dispensing (each earliest taken on its own), unrounded and negative
 // when born after the first dispensing. No value when no row has all three.
-std::optional<Table> eta_per_code(const Table& table, std::size_t code, std::size_t dos,
-                                  std::size_t ddn);
+std::optional<Table> eta_per_code(const CohortRows& rows, std::size_t ddn);
 
 // The mean `age` of df_eta_per_code; no value for a table without rows.
 std::optional<double> mean_age(const Table& df_eta_per_code);

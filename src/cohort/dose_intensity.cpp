@@ -2,15 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "common/data/aggregate.h"
-#include "common/data/date_coercion.h"
 #include "common/data/error.h"
 #include "common/data/group_by.h"
-#include "common/data/sort.h"
-#include "common/data/table_ops.h"
 
 namespace rwd {
 namespace {
@@ -55,38 +53,42 @@ double first_pdd(const Column& pdds, std::size_t r, const Column& codes) {
 
 }  // namespace
 
-std::optional<double> dose_intensity(const Table& table, const DoseColumns& columns,
+std::optional<double> dose_intensity(const CohortRows& rows, const DoseColumns& columns,
                                      std::int64_t gciclo) {
-    Table rows(table.pool());
-    rows.add_column(Cell("code"), table.column(columns.code));
-    rows.add_column(Cell("dos"), coerce_dates(table.column(columns.dos)));
-    rows.add_column(Cell("pdd"), table.column(columns.pdd));
-    rows.add_column(Cell("mg_del"), table.column(columns.mg_del));
-    Column row_numbers = rows.new_column();
-    for (std::size_t r = 0; r < table.row_count(); ++r)
-        row_numbers.push_integer(sheet_row(r));
-    rows.add_column(Cell("row"), std::move(row_numbers));
+    const Table& table = rows.table;
+    const Column& dos = *rows.dos_dates;
+    const Column& pdd = table.column(columns.pdd);
+    const Column& mg_del = table.column(columns.mg_del);
     // A row with an unreadable date is left out like one with a missing cell.
-    const Table used = filter(rows, [&](std::size_t r) {
-        for (std::size_t c = 0; c < rows.column_count(); ++c) {
-            if (rows.column(c).is_missing(r))
-                return false;
-        }
-        return true;
+    RowGroups groups = filter_groups(rows.by_code, [&](std::size_t r) {
+        return !dos.is_missing(r) && !pdd.is_missing(r) && !mg_del.is_missing(r);
     });
-    if (used.row_count() == 0)
+    if (groups.count() == 0)
         return std::nullopt;
-    for (std::size_t r = 0; r < used.row_count(); ++r)
-        check_amount(used.column(3), r, "mg_del", used.column(4).integer(r));
+    std::vector<std::size_t> used = groups.rows;
+    std::sort(used.begin(), used.end());
+    for (const std::size_t r : used)
+        check_amount(mg_del, r, "mg_del", sheet_row(r));
 
-    // In date order, each code's first row is its earliest dispensing; no cell of a used
-    // row is missing, so its PDDs and its row come from that same row.
-    const Table per_code = group_by(sort_rows(used, {{1}}), {0},
-                                    {{2, Aggregate::First, Cell("PDDs")},
-                                     {4, Aggregate::First, Cell("PDDs_row")},
-                                     {1, Aggregate::Min, Cell("first")},
-                                     {1, Aggregate::Max, Cell("last")},
-                                     {3, Aggregate::Sum, Cell("mg_rec")}});
+    // In date order (ties in file order), each code's first row is its earliest
+    // dispensing; no cell of a used row is missing, so its PDDs and its row come from
+    // that same row, and mg_rec adds its code's quantities in that order.
+    for (std::size_t g = 0; g < groups.count(); ++g) {
+        std::stable_sort(
+            groups.rows.begin() + static_cast<std::ptrdiff_t>(groups.start[g]),
+            groups.rows.begin() + static_cast<std::ptrdiff_t>(groups.start[g + 1]),
+            [&](std::size_t a, std::size_t b) { return dos.datetime(a) < dos.datetime(b); });
+    }
+    Table per_code(table.pool());
+    per_code.add_column(Cell("code"), aggregate(table.column(rows.code), Aggregate::First, groups));
+    per_code.add_column(Cell("PDDs"), aggregate(pdd, Aggregate::First, groups, "pdd"));
+    Column first_rows = per_code.new_column();
+    for (std::size_t g = 0; g < groups.count(); ++g)
+        first_rows.push_integer(sheet_row(groups.rows[groups.start[g]]));
+    per_code.add_column(Cell("PDDs_row"), std::move(first_rows));
+    per_code.add_column(Cell("first"), aggregate(dos, Aggregate::Min, groups, "dos"));
+    per_code.add_column(Cell("last"), aggregate(dos, Aggregate::Max, groups, "dos"));
+    per_code.add_column(Cell("mg_rec"), aggregate(mg_del, Aggregate::Sum, groups, "mg_del"));
     Column rapporto = per_code.new_column();
     rapporto.reserve(per_code.row_count());
     const Column& pdds = per_code.column(1);

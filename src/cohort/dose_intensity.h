@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "cohort/cohort_rows.h"
 #include "common/data/table.h"
 
 namespace rwd {
 
 struct DoseColumns {
-    std::size_t code;
-    std::size_t dos;
     std::size_t pdd;
     std::size_t mg_del;
 };
@@ -23,7 +22,7 @@ struct DoseColumns {
 // whose mg_stand is 0 has no ratio. No value when no code has a ratio.
 // A text as a PDDs or as any `mg_del` is an Error, and so is a negative or infinite
 // number there, named by its column and workbook row.
-std::optional<double> dose_intensity(const Table& table, const DoseColumns& columns,
+std::optional<double> dose_intensity(const CohortRows& rows, const DoseColumns& columns,
                                      std::int64_t gciclo);
 
 }  // namespace rwd

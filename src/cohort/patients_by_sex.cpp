@@ -1,17 +1,16 @@
 #include "cohort/patients_by_sex.h"
 
 #include "common/data/aggregate.h"
-#include "common/data/group_by.h"
 
 namespace rwd {
 
-std::int64_t count_codes(const Column& code) {
-    return aggregate_column(code, Aggregate::DistinctCount).integer();
-}
-
-Table sesso_minimo(const Table& table, std::size_t code, std::size_t sex) {
-    Table out = group_by(table, {code}, {{sex, Aggregate::Min, Cell("sex")}});
-    out.rename_column(0, Cell("code"));
+Table sesso_minimo(const CohortRows& rows, std::size_t sex) {
+    const Table& table = rows.table;
+    Table out(table.pool());
+    out.add_column(Cell("code"),
+                   aggregate(table.column(rows.code), Aggregate::First, rows.by_code));
+    out.add_column(Cell("sex"), aggregate(table.column(sex), Aggregate::Min, rows.by_code,
+                                          table.name_text(sex)));
     return out;
 }
 

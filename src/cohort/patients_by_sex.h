@@ -4,17 +4,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "cohort/cohort_rows.h"
 #include "common/data/table.h"
 
 namespace rwd {
 
-// Distinct non-missing codes (2 and 2.0 are one code, 2 and "2" two).
-std::int64_t count_codes(const Column& code);
-
 // One row per code, codes ascending: `code` and `sex`, the smallest of the
 // code's non-missing sexes (so "F" and "M" give "F"), missing when it has none.
 // A code whose sexes mix numbers and texts cannot be ordered: OrderError.
-Table sesso_minimo(const Table& table, std::size_t code, std::size_t sex);
+Table sesso_minimo(const CohortRows& rows, std::size_t sex);
 
 // Codes of df_sesso_minimo whose sex is exactly the text `sex` (no case folding,
 // no trimming).

@@ -5,9 +5,13 @@
 
 namespace rwd {
 
-Table pdd_var(const Table& table, std::size_t code, std::size_t pdd) {
-    Table out = group_by(table, {code}, {{pdd, Aggregate::DistinctCount, Cell("PDDvar")}});
-    out.rename_column(0, Cell("code"));
+Table pdd_var(const CohortRows& rows, std::size_t pdd) {
+    const Table& table = rows.table;
+    Table out(table.pool());
+    out.add_column(Cell("code"),
+                   aggregate(table.column(rows.code), Aggregate::First, rows.by_code));
+    out.add_column(Cell("PDDvar"), aggregate(table.column(pdd), Aggregate::DistinctCount,
+                                             rows.by_code, table.name_text(pdd)));
     return out;
 }
 

@@ -1,61 +1,55 @@
 #include "cohort/yearly_cases.h"
 
-#include "common/data/aggregate.h"
-#include "common/data/date_coercion.h"
-#include "common/data/group_by.h"
-#include "common/data/join.h"
-#include "common/data/sort.h"
-#include "common/data/table_ops.h"
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace rwd {
 namespace {
 
-Column years_of(const Table& table, const Column& dates) {
-    Column years = table.new_column();
-    years.reserve(dates.size());
-    for (std::size_t r = 0; r < dates.size(); ++r)
-        years.push_integer(dates.datetime(r).year());
-    return years;
-}
-
-std::int64_t count_or_zero(const Column& counts, std::size_t r) {
-    return counts.is_missing(r) ? 0 : counts.integer(r);
-}
+struct YearCounts {
+    std::int64_t totali = 0;
+    std::int64_t incidenti = 0;
+};
 
 }  // namespace
 
-std::optional<Table> casi_annuali(const Table& table, std::size_t code, std::size_t dos) {
-    Table rows(table.pool());
-    rows.add_column(Cell("code"), table.column(code));
-    rows.add_column(Cell("dos"), coerce_dates(table.column(dos)));
-    Table used = filter(rows, [&](std::size_t r) {
-        return !rows.column(0).is_missing(r) && !rows.column(1).is_missing(r);
-    });
-    if (used.row_count() == 0)
-        return std::nullopt;
-    used.add_column(Cell("anno"), years_of(used, used.column(1)));
-
-    const Table totali = group_by(used, {2}, {{0, Aggregate::DistinctCount, Cell("Totali")}});
-
-    const Table first = group_by(used, {0}, {{1, Aggregate::Min, Cell("dos")}});
-    Table incident_years(first.pool());
-    incident_years.add_column(Cell("anno"), years_of(first, first.column(1)));
-    const Table incidenti =
-        group_by(incident_years, {0}, {{0, Aggregate::Size, Cell("Incidenti")}});
-
-    JoinOptions every_year;
-    every_year.kind = JoinKind::Outer;
-    const Table both =
-        sort_rows(join(totali, incidenti, std::vector<std::string>{"anno"}, every_year), {{0}});
-    Column tot = both.new_column(), inc = both.new_column(), prev = both.new_column();
-    for (std::size_t r = 0; r < both.row_count(); ++r) {
-        const std::int64_t t = count_or_zero(both.column(1), r);
-        const std::int64_t i = count_or_zero(both.column(2), r);
-        tot.push_integer(t);
-        inc.push_integer(i);
-        prev.push_integer(t - i);
+std::optional<Table> casi_annuali(const CohortRows& rows) {
+    const Column& dates = *rows.dos_dates;
+    const RowGroups& by_code = rows.by_code;
+    // Each code counts once in every year it was dispensed, and as incident in the
+    // year of its earliest dispensing.
+    std::map<std::int64_t, YearCounts> years;
+    std::vector<std::int64_t> code_years;
+    for (std::size_t g = 0; g < by_code.count(); ++g) {
+        code_years.clear();
+        for (std::size_t i = by_code.start[g]; i < by_code.start[g + 1]; ++i) {
+            const std::size_t r = by_code.rows[i];
+            if (!dates.is_missing(r))
+                code_years.push_back(dates.datetime(r).year());
+        }
+        if (code_years.empty())
+            continue;
+        std::sort(code_years.begin(), code_years.end());
+        ++years[code_years.front()].incidenti;
+        const auto distinct_end = std::unique(code_years.begin(), code_years.end());
+        for (auto y = code_years.begin(); y != distinct_end; ++y)
+            ++years[*y].totali;
     }
-    Table out = select(both, {0});
+    if (years.empty())
+        return std::nullopt;
+
+    const Table& table = rows.table;
+    Column anno = table.new_column(), tot = table.new_column(), inc = table.new_column(),
+           prev = table.new_column();
+    for (const auto& [year, counts] : years) {
+        anno.push_integer(year);
+        tot.push_integer(counts.totali);
+        inc.push_integer(counts.incidenti);
+        prev.push_integer(counts.totali - counts.incidenti);
+    }
+    Table out(table.pool());
+    out.add_column(Cell("anno"), std::move(anno));
     out.add_column(Cell("Totali"), std::move(tot));
     out.add_column(Cell("Incidenti"), std::move(inc));
     out.add_column(Cell("Prevalenti"), std::move(prev));

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "cohort/cohort_rows.h"
 #include "common/data/table.h"
 
 namespace rwd {
@@ -11,6 +12,6 @@ namespace rwd {
 // readable `dos`), years ascending: `anno`; `Totali`, the distinct codes dispensed
 // that year; `Incidenti`, the codes whose earliest dispensing falls in it;
 // `Prevalenti` = Totali − Incidenti. No value when no row is usable.
-std::optional<Table> casi_annuali(const Table& table, std::size_t code, std::size_t dos);
+std::optional<Table> casi_annuali(const CohortRows& rows);
 
 }  // namespace rwd

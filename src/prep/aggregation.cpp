@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "common/data/date_coercion.h"
 #include "common/data/error.h"
 #include "common/data/group_by.h"
 #include "common/data/sort.h"
@@ -41,36 +43,83 @@ std::vector<Planned> aggregation_plan(const Table& table, const AggregationParam
     return plan;
 }
 
+// The columns a run reads, each date-like one read as dates (the others as
+// loaded), without copying the loaded table.
+class WorkColumns {
+  public:
+    WorkColumns(const Table& loaded, const std::vector<std::size_t>& used)
+        : loaded_(loaded), converted_(loaded.column_count()) {
+        for (const std::size_t c : used) {
+            if (is_date_like(loaded.name_text(c)) && !converted_[c])
+                converted_[c] = coerce_dates(loaded.column(c));
+        }
+    }
+
+    const Column& column(std::size_t c) const {
+        return converted_[c] ? *converted_[c] : loaded_.column(c);
+    }
+
+    // The rows of each group of the key columns' values, as group_by groups them.
+    RowGroups groups(const std::vector<std::size_t>& keys) const {
+        const bool any_converted =
+            std::any_of(keys.begin(), keys.end(), [&](std::size_t k) { return converted_[k]; });
+        if (!any_converted)
+            return group_rows(loaded_, keys);
+        Table key_table(loaded_.pool());
+        std::vector<std::size_t> positions;
+        for (const std::size_t k : keys) {
+            positions.push_back(key_table.column_count());
+            key_table.add_column(loaded_.name(k), column(k));
+        }
+        return group_rows(key_table, positions);
+    }
+
+  private:
+    const Table& loaded_;
+    std::vector<std::optional<Column>> converted_;
+};
+
 // The group columns, then the planned columns not among them; a group column
 // that is also planned holds its aggregate at the group column's place.
-Table grouped_table(const Table& work, const AggregationParams& params) {
+Table grouped_table(const Table& loaded, const AggregationParams& params) {
     std::vector<std::size_t> keys;
     for (const std::string& name : params.group_cols) {
-        const std::size_t c = work.index_of(name);
+        const std::size_t c = loaded.index_of(name);
         if (std::find(keys.begin(), keys.end(), c) == keys.end())
             keys.push_back(c);
     }
-    const std::vector<Planned> plan = aggregation_plan(work, params);
-    std::vector<Aggregation> aggregations;
+    const std::vector<Planned> plan = aggregation_plan(loaded, params);
+    std::vector<std::size_t> used = keys;
     for (const Planned& p : plan)
-        aggregations.push_back({p.column, p.op, work.name(p.column)});
-    Table grouped = group_by(work, keys, aggregations);
+        used.push_back(p.column);
+    const WorkColumns work(loaded, used);
+    const RowGroups groups = work.groups(keys);
 
-    Table out(grouped.pool());
+    std::vector<Column> aggregated;
+    for (const Planned& p : plan) {
+        aggregated.push_back(
+            aggregate(work.column(p.column), p.op, groups, loaded.name_text(p.column)));
+    }
+
+    // A key's cell is that of its group's first row.
+    Table out(loaded.pool());
     std::vector<bool> placed(plan.size(), false);
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        std::size_t source = k;
+    for (const std::size_t key : keys) {
+        std::optional<std::size_t> planned;
         for (std::size_t p = 0; p < plan.size(); ++p) {
-            if (plan[p].column == keys[k]) {
-                source = keys.size() + p;
-                placed[p] = true;
-            }
+            if (plan[p].column == key)
+                planned = p;
         }
-        out.add_column(grouped.name(source), grouped.column(source));
+        if (planned) {
+            placed[*planned] = true;
+            out.add_column(loaded.name(key), std::move(aggregated[*planned]));
+        } else {
+            out.add_column(loaded.name(key), aggregate(work.column(key), Aggregate::First, groups));
+        }
     }
     for (std::size_t p = 0; p < plan.size(); ++p) {
         if (!placed[p])
-            out.add_column(grouped.name(keys.size() + p), grouped.column(keys.size() + p));
+            out.add_column(loaded.name(plan[p].column), std::move(aggregated[p]));
     }
     return out;
 }
@@ -164,7 +213,7 @@ std::optional<double> lookup_pdd(const PddMapping& mapping, const Cell& drug_id)
 }
 
 std::optional<GroupedRows> group_with_pdd(const Table& loaded, const AggregationParams& params) {
-    Table grouped = grouped_table(_convert_date_like_columns(loaded), params);
+    Table grouped = grouped_table(loaded, params);
     insert_new_column(grouped, 0, "id", identifiers(grouped, params.start_id));
     Column id_oper = grouped.new_column();
     const StringPool::Id oper = grouped.pool()->intern(params.id_oper_value);

@@ -54,7 +54,7 @@ TEST(RwdCommandLine, WrongUsageExitsWithTwo) {
         {"preview", "a.xlsx", "--colonne", "3"},
         {"sample", "--out", out},
         {"sample", "--patients", "0", "--out", out},
-        {"sample", "--patients", "50001", "--out", out},
+        {"sample", "--patients", "500001", "--out", out},
         {"sample", "--patients", "10", "--out", out, "--seed", "-1"},
         {"sample", "--patients", "10", "--out", out, "--seed", "x"},
         {"sample", "--patients", "10", "--out", out, "--seed", "99999999999999999999"},

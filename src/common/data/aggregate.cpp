@@ -155,7 +155,8 @@ Column chosen_rows(const Column& values, Aggregate op, const RowGroups& groups) 
 
 Column counts(const Column& values, Aggregate op, const RowGroups& groups) {
     const ValueIds ids = op == Aggregate::DistinctCount ? value_ids(values) : ValueIds{};
-    std::vector<std::uint32_t> seen;
+    // The last group that counted each value: one pass, however big the groups.
+    std::vector<std::size_t> counted_in(ids.count(), groups.count());
     Column out(values.pool());
     out.reserve(groups.count());
     for (std::size_t g = 0; g < groups.count(); ++g) {
@@ -168,14 +169,13 @@ Column counts(const Column& values, Aggregate op, const RowGroups& groups) {
             for (std::size_t i = from; i < to; ++i)
                 n += values.is_missing(groups.rows[i]) ? 0 : 1;
         } else {
-            seen.clear();
             for (std::size_t i = from; i < to; ++i) {
                 const std::uint32_t id = ids.of_row[groups.rows[i]];
-                if (id != KeyIndex::kNone)
-                    seen.push_back(id);
+                if (id != KeyIndex::kNone && counted_in[id] != g) {
+                    counted_in[id] = g;
+                    ++n;
+                }
             }
-            std::sort(seen.begin(), seen.end());
-            n = static_cast<std::size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
         }
         out.push_integer(static_cast<std::int64_t>(n));
     }

@@ -67,6 +67,19 @@ RowGroups group_rows(const Table& table, const std::vector<std::size_t>& keys,
     return groups;
 }
 
+RowGroups filter_groups(const RowGroups& groups, const std::function<bool(std::size_t)>& keep) {
+    RowGroups out;
+    for (std::size_t g = 0; g < groups.count(); ++g) {
+        for (std::size_t i = groups.start[g]; i < groups.start[g + 1]; ++i) {
+            if (keep(groups.rows[i]))
+                out.rows.push_back(groups.rows[i]);
+        }
+        if (out.rows.size() > out.start.back())
+            out.start.push_back(out.rows.size());
+    }
+    return out;
+}
+
 Table group_by(const Table& table, const std::vector<std::size_t>& keys,
                const std::vector<Aggregation>& aggregations) {
     for (const Aggregation& a : aggregations)

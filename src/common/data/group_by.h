@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "common/data/aggregate.h"
@@ -23,6 +24,11 @@ struct Aggregation {
 // no group.
 RowGroups group_rows(const Table& table, const std::vector<std::size_t>& keys,
                      const std::vector<bool>* only = nullptr);
+
+// The groups with only the rows for which keep(row) holds, in their order; groups
+// left without rows are dropped. Narrowing one grouping of a big table is far
+// cheaper than grouping each filtered copy of it.
+RowGroups filter_groups(const RowGroups& groups, const std::function<bool(std::size_t)>& keep);
 
 // One row per distinct combination of the key columns' values (2 and 2.0 are
 // one value; texts match exactly), in the ascending key order of group_rows.

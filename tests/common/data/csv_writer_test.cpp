@@ -103,6 +103,25 @@ TEST(CsvWriter, TheSuiteReadsBackWhatItWrote) {
     EXPECT_EQ(describe(read_working_file(file.string()).table), describe(written));
 }
 
+TEST(CsvWriter, ALongTableFormattedInPiecesKeepsItsRowsInOrder) {
+    // Far more rows than one piece, with rows of unequal lengths.
+    Table written;
+    Column numbers = written.new_column(), notes = written.new_column();
+    for (std::int64_t r = 0; r < 100'000; ++r) {
+        numbers.push_integer(r);
+        notes.push_text(std::string(static_cast<std::size_t>(r % 7 + 1), 'x'));
+    }
+    written.add_column(Cell("n"), std::move(numbers));
+    written.add_column(Cell("nota"), std::move(notes));
+    TempDir dir;
+    const fs::path file = dir.file("lunga.csv");
+    write_csv(file.string(), {SheetToWrite{"Dati", written}});
+    const std::string text = file_bytes(file);
+    EXPECT_EQ(text, csv_text(written));
+    EXPECT_THAT(text, HasSubstr("\r\n99998;xxxx\r\n99999;xxxxx\r\n"));
+    EXPECT_EQ(describe(read_working_file(file.string()).table), describe(written));
+}
+
 TEST(CsvWriter, RefusesAnInfiniteNumberNamingWhere) {
     const double infinity = std::numeric_limits<double>::infinity();
     const struct {

@@ -113,6 +113,16 @@ TEST(GroupRows, OnlyTheMarkedRowsInKeyOrderAndTableOrder) {
     EXPECT_EQ(all.start, (std::vector<std::size_t>{0, 1, 4, 6}));
 }
 
+TEST(FilterGroups, KeepsGroupAndRowOrderAndDropsGroupsLeftEmpty) {
+    const Table t = table_of({"k"}, {{"b"}, {1}, {"a"}, {"b"}, {"a"}, {"a"}});
+    const RowGroups all = group_rows(t, {0});
+    // Groups 1 | a: 2 4 5 | b: 0 3; keeping the even rows empties the group of 1.
+    const RowGroups even = filter_groups(all, [](std::size_t r) { return r % 2 == 0; });
+    EXPECT_EQ(even.rows, (std::vector<std::size_t>{2, 4, 0}));
+    EXPECT_EQ(even.start, (std::vector<std::size_t>{0, 2, 3}));
+    EXPECT_EQ(filter_groups(all, [](std::size_t) { return false; }).count(), 0u);
+}
+
 TEST(GroupBy, AggregatesOrderValuesOnlyWithinEachGroup) {
     const Table t = table_of({"k", "v"}, {{"A", 1}, {"B", "x"}, {"A", 3}, {"B", "y"}});
     EXPECT_EQ(describe(group_by(t, {0}, {{1, Aggregate::Max, "m"}})),

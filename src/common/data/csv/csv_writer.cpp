@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "common/data/csv/formula_guard.h"
 #include "common/data/error.h"
 #include "common/data/file_replacement.h"
+#include "common/data/ordered_pieces.h"
 
 namespace rwd {
 namespace {
@@ -22,6 +24,8 @@ constexpr std::string_view kRecordEnd = "\r\n";
 constexpr std::string_view kNeedsQuotes = ";\"\r\n";
 // Large enough that a write call costs nothing beside the formatting.
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+// About a megabyte of text per piece formatted apart.
+constexpr std::size_t kRowsPerPiece = 16'384;
 
 void append_text(std::string& out, std::string_view text) {
     const bool quoted = text.find_first_of(kNeedsQuotes) != std::string_view::npos;
@@ -265,15 +269,26 @@ class BufferedFile {
     std::string buffer_;
 };
 
+// Records are formatted on every core, a piece at a time, and written in order.
 void write_records(const std::string& path, const CsvRecords& records) {
     BufferedFile file(path);
     std::string& out = file.buffer();
     out += kByteOrderMark;
     records.append_heading(out);
-    for (std::size_t r = 0; r < records.row_count(); ++r) {
-        records.append_record(out, r);
-        file.flush_when_full();
-    }
+    const std::size_t rows = records.row_count();
+    const std::size_t pieces = (rows + kRowsPerPiece - 1) / kRowsPerPiece;
+    make_pieces_in_order(
+        pieces,
+        [&](std::size_t index, Piece& piece) {
+            piece.text.clear();
+            const std::size_t end = std::min(rows, (index + 1) * kRowsPerPiece);
+            for (std::size_t r = index * kRowsPerPiece; r < end; ++r)
+                records.append_record(piece.text, r);
+        },
+        [&](const Piece& piece) {
+            out += piece.text;
+            file.flush_when_full();
+        });
     file.close();
 }
 
