@@ -58,7 +58,9 @@ std::variant<std::int64_t, Refusal> check_transform(const Table* table,
 }
 
 Table pseudonymise(Table& table, std::int64_t start) {
-    Table dictionary;
+    // The dictionary shares the table's texts: its originals and new codes are
+    // already there.
+    Table dictionary(table.pool());
     Column originals = dictionary.new_column();
     std::vector<StringPool::Id> new_ids;
     // Codes of earlier `code` columns, by key; the table's columns share one
@@ -93,7 +95,7 @@ Table pseudonymise(Table& table, std::int64_t start) {
     Column transformed = dictionary.new_column();
     transformed.reserve(new_ids.size());
     for (const StringPool::Id id : new_ids)
-        transformed.push_text(table.pool()->get(id));
+        transformed.push_text_id(id);
     dictionary.add_column(Cell(std::string(kOriginalCodeColumn)), std::move(originals));
     dictionary.add_column(Cell(std::string(kNewCodeColumn)), std::move(transformed));
     return dictionary;

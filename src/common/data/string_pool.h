@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace rwd {
@@ -31,8 +30,14 @@ class StringPool {
     std::vector<std::unique_ptr<char[]>> chunks_;
     std::size_t chunk_used_ = 0;
     std::size_t chunk_size_ = 0;
+    // Open addressing over the ids, each text's hash kept beside it: no node per
+    // text to allocate, and growing never hashes a text again.
+    std::size_t slot_of(std::string_view text, std::uint64_t hash) const;
+    void grow();
+
     std::vector<std::string_view> strings_;
-    std::unordered_map<std::string_view, Id> index_;
+    std::vector<std::uint64_t> hashes_;
+    std::vector<Id> slots_;
 };
 
 }  // namespace rwd
