@@ -46,11 +46,13 @@ ReportSeries coverage_band(const EnrollmentChart& chart) {
 ReportSection enrollment_section(const EnrollmentChart& chart, std::size_t patients,
                                  const SmallCells& rule) {
     ReportSection section{"Curva di arruolamento", {}};
+    std::string projection = chart.projection;
+    std::replace(projection.begin(), projection.end(), '\n', ' ');
     section.blocks.push_back(ReportParagraph{
         fmt::format("Ogni paziente è una posizione sull'asse orizzontale, in ordine di prima "
                     "dispensazione; la curva nera è la data della prima dispensazione, l'area "
-                    "azzurra va dalla prima all'ultima. Pazienti: {}.",
-                    rule.count_text(static_cast<std::int64_t>(patients))),
+                    "azzurra va dalla prima all'ultima. Pazienti: {}. {}",
+                    rule.count_text(static_cast<std::int64_t>(patients)), projection),
         rule.is_small(static_cast<std::int64_t>(patients)), false});
     ReportFigure figure{{}, false};
     ReportChart& plot = figure.chart;
@@ -68,7 +70,6 @@ ReportSection enrollment_section(const EnrollmentChart& chart, std::size_t patie
                     chart.position_range.hi, kColumns, curve.x, curve.y);
     plot.series.push_back(std::move(curve));
     section.blocks.push_back(std::move(figure));
-    section.blocks.push_back(ReportParagraph{chart.projection, false, false});
     return section;
 }
 

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "common/chart/label_placement.h"
 
 namespace rwd {
 namespace {
@@ -180,6 +183,44 @@ void paint_x_labels(QPainter& painter, const Scale& scale, const std::vector<dou
     }
 }
 
+// The texts beside their points, placed as the windows place theirs: each on the first side
+// clear of the lines and of the texts before it, left out where none is.
+void paint_texts(QPainter& painter, const ReportChart& chart, const Scale& scale,
+                 double dots_per_mm) {
+    using enum LabelSide;
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    ChartObstacles obstacles;
+    for (const ReportSeries& series : chart.series) {
+        if (series.kind != ReportSeries::Kind::Line)
+            continue;
+        for (std::size_t i = 1; i < series.x.size(); ++i) {
+            if (usable(series.x[i - 1], series.y[i - 1]) && usable(series.x[i], series.y[i]))
+                obstacles.lines.push_back({scale.px(series.x[i - 1]), scale.py(series.y[i - 1]),
+                                           scale.px(series.x[i]), scale.py(series.y[i])});
+        }
+    }
+    std::vector<LabelRequest> requests;
+    for (const ReportChartText& text : chart.texts) {
+        const std::vector<LabelSide> above = {Above, AboveLeft, AboveRight, Left,
+                                              Right, BelowLeft, Below,      BelowRight};
+        const std::vector<LabelSide> below = {Below, BelowRight, BelowLeft, Right,
+                                              Left,  AboveRight, Above,     AboveLeft};
+        requests.push_back({scale.px(text.x), scale.py(text.y),
+                            metrics.horizontalAdvance(text_of(text.text)), metrics.height(),
+                            text.below ? below : above, 0.8 * dots_per_mm});
+    }
+    const QRectF& plot = scale.plot;
+    const std::vector<std::optional<ChartBox>> boxes =
+        place_labels(requests, {plot.left(), plot.top(), plot.width(), plot.height()}, obstacles);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (!boxes[i])
+            continue;
+        painter.setPen(QColor(text_of(chart.texts[i].colour)));
+        painter.drawText(QPointF(boxes[i]->left, boxes[i]->top + metrics.ascent()),
+                         text_of(chart.texts[i].text));
+    }
+}
+
 }  // namespace
 
 void paint_report_chart(QPainter& painter, const ReportChart& chart, const QRectF& frame,
@@ -245,16 +286,7 @@ void paint_report_chart(QPainter& painter, const ReportChart& chart, const QRect
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(plot);
 
-    for (const ReportChartText& text : chart.texts) {
-        const QString shown = text_of(text.text);
-        const double width = metrics.horizontalAdvance(shown);
-        const double x =
-            std::clamp(scale.px(text.x) - width / 2, frame.left(), frame.right() - width);
-        const double y = text.below ? scale.py(text.y) + dots_per_mm + metrics.ascent()
-                                    : scale.py(text.y) - dots_per_mm - metrics.descent();
-        painter.setPen(QColor(text_of(text.colour)));
-        painter.drawText(QPointF(x, y), shown);
-    }
+    paint_texts(painter, chart, scale, dots_per_mm);
 
     // Axes: tick labels, titles, the row under the x axis.
     painter.setPen(Qt::black);

@@ -195,13 +195,18 @@ void ReportPainter::paint_table(const ReportTable& table) {
         paint_row(table.headings, bold, QColor("#dde5ee"), heading_height);
     };
 
-    const double first_row = table.rows.empty() ? 0 : row_height(table.rows.front(), body);
+    // A table that fits on a page starts on a new one rather than leave a few rows behind.
+    std::vector<double> heights;
+    for (const auto& row : table.rows)
+        heights.push_back(row_height(row, body));
+    const double whole = std::accumulate(heights.begin(), heights.end(), 0.0);
     y_ += mm(1.5);
-    need(caption_height + heading_height + first_row);
+    const double first = caption_height + heading_height + (heights.empty() ? 0 : heights[0]);
+    need(first + whole <= area_.height() ? first + whole : first);
     paint_heading(false);
     page_hides_ = page_hides_ || table.hides;
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        const double height = row_height(table.rows[r], body);
+        const double height = heights[r];
         if (y_ + height > area_.bottom()) {
             need(1e9);
             paint_heading(true);
