@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cohort/cohort_charts.h"
+#include "report/protected_tables.h"
 #include "report/report_sections.h"
 
 namespace rwd {
@@ -24,9 +25,9 @@ void add_sex_and_ages(ReportSection& section, const Risultati& r, const SmallCel
         return;
     }
     const std::int64_t others = *r.Nr_tratt - *r.Nr_F - *r.Nr_M;
-    const std::int64_t parts[] = {*r.Nr_F, *r.Nr_M, others};
-    const std::vector<CountShown> shown = rule.protect_line(parts);
-    const bool all_small = rule.is_small(*r.Nr_tratt);
+    const SexShown sex = sex_shown(*r.Nr_tratt, *r.Nr_F, *r.Nr_M, rule);
+    const std::vector<CountShown>& shown = sex.parts;
+    const bool all_small = sex.total_small;
     ReportTable table{"Pazienti per sesso ed età media al primo trattamento",
                       {"Gruppo", "Pazienti", "Età media"},
                       {},

@@ -1,8 +1,10 @@
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "curve/km_view.h"
+#include "report/protected_tables.h"
 #include "report/report_sections.h"
 
 namespace rwd {
@@ -23,19 +25,6 @@ std::string percent_or_hidden(const std::optional<double>& survival, bool hidden
     return survival ? fmt::format("{:.1f}%", *survival * 100) : "n.d.";
 }
 
-// The first time at which fewer than K patients are at risk: the curve stops there.
-std::optional<double> stop_time(const KaplanMeier& km, const SmallCells& rule) {
-    for (const KmStep& step : km.curve) {
-        if (step.at_risk < rule.threshold())
-            return step.time;
-    }
-    return std::nullopt;
-}
-
-bool past(const std::optional<double>& time, const std::optional<double>& stop) {
-    return time && stop && *time >= *stop;
-}
-
 // Keeps a line held from each point to the next only before `stop`, holding the last value
 // up to it.
 void cut_at(std::vector<double>& x, std::vector<std::vector<double>*> ys, double stop) {
@@ -53,23 +42,19 @@ void cut_at(std::vector<double>& x, std::vector<std::vector<double>*> ys, double
 }
 
 ReportParagraph counts_paragraph(const KaplanMeier& km, const SmallCells& rule) {
-    const std::int64_t parts[] = {km.events, km.censored};
-    const std::vector<CountShown> shown = rule.protect_line(parts);
-    const bool hides = rule.is_small(km.n) || rule.is_small(km.excluded) || hides_any(shown);
+    const std::array<Cell, 4> shown = km_counts_shown(km, rule);
+    const bool hides = std::any_of(shown.begin(), shown.end(),
+                                   [](const Cell& c) { return c.kind() == Kind::Text; });
     if (!hides)
         return {km_counts_line(km), false, false};
     return {fmt::format("Pazienti: {} · Eventi: {} · Censurati: {} · Esclusi (senza date): {}",
-                        rule.count_text(km.n), rule.text(km.events, shown[0]),
-                        rule.text(km.censored, shown[1]), rule.count_text(km.excluded)),
+                        cell_text(shown[0]), cell_text(shown[1]), cell_text(shown[2]),
+                        cell_text(shown[3])),
             true, false};
 }
 
-ReportParagraph median_paragraph(const KaplanMeier& km, const std::optional<double>& stop,
-                                 const SmallCells& rule) {
-    const bool none = rule.is_small(km.n);
-    const bool median = none || past(km.median.months, stop);
-    const bool lower = none || past(km.median.lower, stop);
-    const bool upper = none || past(km.median.upper, stop);
+ReportParagraph median_paragraph(const KaplanMeier& km, const SmallCells& rule) {
+    const auto [median, lower, upper] = km_median_hidden(km, rule);
     if (!median && !lower && !upper)
         return {km_median_line(km.median), false, true};
     return {fmt::format(
@@ -114,7 +99,7 @@ ReportFigure km_figure(const KaplanMeier& km, const std::optional<double>& stop,
                            chart.censor_x,
                            chart.censor_y,
                            {}});
-    if (chart.median && !past(chart.median, stop) && !rule.is_small(km.n))
+    if (chart.median && !km_median_hidden(km, rule)[0])
         plot.marker_x = chart.median;
     plot.under_axis_title = "A rischio";
     for (const KmMark& mark : km.marks) {
@@ -129,7 +114,7 @@ ReportTable marks_table(const KaplanMeier& km, const std::optional<double>& stop
     ReportTable table{
         "Valori ai mesi", {"Mese", "A rischio", "Eventi cumulati", "S(t)", "IC 95%"}, {}, false};
     for (const KmMark& mark : km.marks) {
-        const bool hidden = rule.is_small(km.n) || past(double(mark.month), stop);
+        const bool hidden = rule.is_small(km.n) || (stop && mark.month >= *stop);
         const bool small = rule.is_small(mark.at_risk) || rule.is_small(mark.events_cum);
         table.rows.push_back({fmt::format("{}", mark.month), rule.count_text(mark.at_risk),
                               rule.count_text(mark.events_cum),
@@ -172,8 +157,8 @@ ReportSection km_section(const KaplanMeier& km, const std::vector<SweepRow>& swe
     section.blocks.push_back(counts_paragraph(km, rule));
     if (const auto note = km_none_censored_note(km))
         section.blocks.push_back(ReportParagraph{*note, false, false});
-    const std::optional<double> stop = stop_time(km, rule);
-    section.blocks.push_back(median_paragraph(km, stop, rule));
+    const std::optional<double> stop = km_stop_time(km, rule);
+    section.blocks.push_back(median_paragraph(km, rule));
     if (stop) {
         section.blocks.push_back(ReportParagraph{
             fmt::format("La curva e la sua banda si fermano a {:.1f} mesi: da lì in poi i "

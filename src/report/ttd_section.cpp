@@ -2,6 +2,7 @@
 
 #include "curve/ttd_columns.h"
 #include "curve/ttd_view.h"
+#include "report/protected_tables.h"
 #include "report/report_sections.h"
 
 namespace rwd {
@@ -9,25 +10,6 @@ namespace {
 
 constexpr const char* kClosedColour = "#ff0000";
 constexpr const char* kOpenColour = "#008000";
-
-// What a mark shows of its counts: Totale, Chiusi and whether its percentages must go.
-struct MarkShown {
-    std::string totale;
-    std::string chiusi;
-    bool hides_detail = false;
-};
-
-// Chiusi and the open patients make up Totale: a small one of the two, or a small Totale,
-// hides Chiusi and the percentages, which would give the small count away.
-MarkShown mark_shown(std::int64_t totale, std::int64_t chiusi, const SmallCells& rule) {
-    const std::int64_t parts[] = {chiusi, totale - chiusi};
-    const std::vector<CountShown> shown = rule.protect_line(parts);
-    MarkShown mark{rule.count_text(totale), rule.text(chiusi, shown[0]), false};
-    mark.hides_detail = rule.is_small(totale) || hides_any(shown);
-    if (mark.hides_detail && shown[0] == CountShown::Exact && chiusi > 0)
-        mark.chiusi = kHiddenFigure;
-    return mark;
-}
 
 }  // namespace
 
@@ -50,7 +32,7 @@ ReportSection ttd_section(const Table& results_df, const TtdInputs& inputs,
         table.headings.push_back(heading);
     std::vector<bool> detail_hidden;
     for (std::size_t r = 0; r < texts.size(); ++r) {
-        const MarkShown mark = mark_shown(totale.integer(r), chiusi.integer(r), rule);
+        const MarkShown mark = ttd_mark_shown(totale.integer(r), chiusi.integer(r), rule);
         std::vector<std::string> row(texts[r].begin(), texts[r].end());
         row[1] = mark.totale;
         row[2] = mark.chiusi;
