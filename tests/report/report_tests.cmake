@@ -26,3 +26,18 @@ if(RWD_GUI)
   rwd_warnings(report_pdf_tests)
   gtest_discover_tests(report_pdf_tests DISCOVERY_TIMEOUT 60)
 endif()
+
+if(RWD_GUI)
+  add_executable(report_window_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/report/report_window_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/common/data/xlsx_package.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/common/data/xlsx_styles.cpp
+  )
+  target_include_directories(report_window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/common/data)
+  target_link_libraries(report_window_tests PRIVATE rwd_curve_window rwd_cohort_window
+    rwd_adherence_window rwd_ui_test_main PkgConfig::POPPLER_CPP PkgConfig::LIBZIP Qt6::Test)
+  rwd_warnings(report_window_tests)
+  gtest_discover_tests(report_window_tests
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120
+    DISCOVERY_TIMEOUT 60)
+endif()
