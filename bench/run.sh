@@ -21,6 +21,12 @@ if [ -x "$build/bench/rwd_curve_bench" ]; then
   "$build/bench/rwd_curve_bench" "$@"
 fi
 
+if [ -x "$build/bench/rwd_report_bench" ]; then
+  echo
+  echo "PDF report of the sample beyond its analyses (target: under 5 s, a small file):"
+  "$build/bench/rwd_report_bench" "$@"
+fi
+
 echo
 echo "Peak memory of one read of $sample (target: at most 150 MB):"
 probe=$("$build/bench/rwd_read_probe" "$sample")

@@ -11,7 +11,7 @@ suite_packages=(
   libqcustomplot-dev libqcustomplot2.1-qt6
   libzip-dev zlib1g-dev libisal-dev libfast-float-dev libexpat1-dev libminizip-dev libxlsxwriter-dev libicu-dev libfmt-dev libssl-dev
   libcli11-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpoppler-cpp-dev poppler-utils
   clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format
   fonts-dejavu-core fonts-liberation fonts-noto-color-emoji xvfb xauth imagemagick openbox xdotool
   dpkg-dev desktop-file-utils time

@@ -27,6 +27,7 @@
 #include "common/ui/save_with_dialog.h"
 #include "common/ui/theme.h"
 #include "common/ui/tool_layout.h"
+#include "report/report_save.h"
 
 namespace rwd {
 namespace {
@@ -85,6 +86,17 @@ void AdherenceApp::build_left_panel() {
                                             ColorRole::Success, ButtonLook::Outline);
     connect(save_measures, &QPushButton::clicked, this,
             guarded_slot([this] { export_measures(); }));
+    report_pdf_button = add_button(column, QString::fromUtf8(kReportButtonText), ColorRole::Info,
+                                   ButtonLook::Outline);
+    connect(report_pdf_button, &QPushButton::clicked, this, guarded_slot([this] {
+                if (!df_ || !result_df_)
+                    return;
+                const bool computed = measures_ && measures_path_ == data_path_;
+                save_window_report(root,
+                                   adherence_window_report({data_path_}, summarise_adherence(*df_),
+                                                           computed ? measures_ : std::nullopt),
+                                   std::string(kAdherenceSaveErrorTitle));
+            }));
 
     stats_frame = new QGroupBox(QStringLiteral("Medie Globali"));
     style_titled_frame(stats_frame, ColorRole::Info);

@@ -15,6 +15,7 @@ class QCustomPlot;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace rwd {
@@ -58,6 +59,7 @@ class AdherenceApp : public QObject, public FileLoadingTool {
     QLabel* lbl_hint = nullptr;
     QGroupBox* stats_frame = nullptr;
     QLabel* lbl_stats = nullptr;
+    QPushButton* report_pdf_button = nullptr;
     ChartArea* canvas = nullptr;
     QCustomPlot* fig = nullptr;
     QCPAxis* ax1 = nullptr;

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <array>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,8 @@
 #include "cli/command.h"
 #include "cli/failure.h"
 #include "cli/json_out.h"
+#include "cli/json_table.h"
+#include "cli/min_cell_option.h"
 #include "cli/save_output.h"
 #include "cli/ttd_options.h"
 #include "cli/working_files_argument.h"
@@ -19,6 +22,7 @@
 #include "curve/gap_sweep.h"
 #include "curve/kaplan_meier.h"
 #include "curve/km_export.h"
+#include "report/protected_tables.h"
 
 namespace rwd::km_command {
 namespace {
@@ -26,11 +30,37 @@ namespace {
 struct KmOptions {
     TtdOptions run;
     std::string sweep = kDefaultSweepGaps;
+    std::optional<int> min_cell;
     std::string out;
 };
 
 nlohmann::ordered_json figure(const std::optional<double>& value) {
     return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+nlohmann::ordered_json hidden_or(const std::optional<double>& value, bool hidden) {
+    return hidden ? nlohmann::ordered_json(kHiddenFigure) : figure(value);
+}
+
+// The same members with every count of people under the rule.
+void print_protected(const KaplanMeier& km, const std::vector<SweepRow>& sweep,
+                     const SmallCells& rule) {
+    const std::array<Cell, 4> shown = km_counts_shown(km, rule);
+    const auto [median, lower, upper] = km_median_hidden(km, rule);
+    const nlohmann::ordered_json counts = {
+        {"n", cell_json(view_of(shown[0]))},
+        {"events", cell_json(view_of(shown[1]))},
+        {"censored", cell_json(view_of(shown[2]))},
+        {"excluded", cell_json(view_of(shown[3]))},
+        {"median", nlohmann::ordered_json{{"months", hidden_or(km.median.months, median)},
+                                          {"lower", hidden_or(km.median.lower, lower)},
+                                          {"upper", hidden_or(km.median.upper, upper)}}}};
+    JsonOut(std::cout)
+        .compact_members(counts)
+        .line("curve", protected_km_curve(km, rule))
+        .line("marks", protected_km_marks(km, rule))
+        .line("sweep", protected_sweep(sweep, rule))
+        .end();
 }
 
 CommandAction setup(CLI::App& command) {
@@ -47,6 +77,7 @@ CommandAction setup(CLI::App& command) {
                     "scrivere con i fogli KM, A rischio, "
                     "Sensibilità e Parametri")
         ->check(file_name());
+    add_min_cell_option(command, options->min_cell);
     return [options] {
         if (const int refused = refuse_output_over_sources(
                 options->out, working_file_sources(options->run.files), kCurveSaveErrorTitle))
@@ -69,6 +100,10 @@ CommandAction setup(CLI::App& command) {
                 [&](const std::string& path) { write_km_workbook(path, km, sweep, source); },
                 curve_export_error_text))
             return failed;
+        if (options->min_cell) {
+            print_protected(km, sweep, SmallCells(*options->min_cell));
+            return 0;
+        }
         const nlohmann::ordered_json counts = {
             {"n", km.n},
             {"events", km.events},

@@ -1,22 +1,26 @@
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/command.h"
 #include "cli/failure.h"
 #include "cli/json_out.h"
 #include "cli/json_table.h"
+#include "cli/min_cell_option.h"
 #include "cli/save_output.h"
 #include "cli/ttd_options.h"
 #include "cli/working_files_argument.h"
 #include "curve/curve_texts.h"
 #include "curve/ttd.h"
+#include "report/protected_tables.h"
 
 namespace rwd::ttd_command {
 namespace {
 
 struct TtdCommandOptions {
     TtdOptions run;
+    std::optional<int> min_cell;
     std::string out;
 };
 
@@ -27,6 +31,7 @@ CommandAction setup(CLI::App& command) {
         .add_option("--out", options->out,
                     "Cartella di lavoro .xlsx (o file .csv) da scrivere con il foglio xKaplanM")
         ->check(file_name());
+    add_min_cell_option(command, options->min_cell);
     return [options] {
         if (const int refused = refuse_output_over_sources(
                 options->out, working_file_sources(options->run.files), kCurveSaveErrorTitle))
@@ -42,7 +47,9 @@ CommandAction setup(CLI::App& command) {
             return failed;
         JsonOut(std::cout)
             .line("puntoxKM", cell_json(view_of(Cell(run.puntoxKM))))
-            .line("marks", run.results_df)
+            .line("marks", options->min_cell
+                               ? protected_ttd_marks(run.results_df, SmallCells(*options->min_cell))
+                               : run.results_df)
             .line("patients", run.df_calc)
             .end();
         return 0;

@@ -27,16 +27,7 @@ void add_ttd_options(CLI::App& command, TtdOptions& options) {
                      "Lunghezza media del ciclo in giorni, come digitata (reale ≥ 0)");
 }
 
-std::variant<TtdCommandRun, int> run_ttd_options(const TtdOptions& options) {
-    // The load of the curve tool, up to its span table.
-    Table agg_df;
-    try {
-        Table df = read_working_files(options.files, options.csv).table;
-        convert_dos_strict(df);
-        agg_df = span_table(df);
-    } catch (const std::exception& e) {
-        return report_failure(kCurveErrorTitle, curve_load_error_text(e.what()));
-    }
+std::variant<TtdInputs, int> check_ttd_answers(const Table& agg_df, const TtdOptions& options) {
     // The prompts' own checks, in the order the window asks them.
     const PromptCheck<long long> gap = check_integer_answer(options.gap, 0);
     if (!gap.value)
@@ -49,8 +40,23 @@ std::variant<TtdCommandRun, int> run_ttd_options(const TtdOptions& options) {
         return report_failure(kBadClosingDateTitle, kBadClosingDateText);
     if (const auto refusal = ttd_closing_date_refusal(agg_df, *close))
         return report_failure(kBadClosingDateTitle, *refusal);
+    return TtdInputs{*gap.value, *close, *cycle.value};
+}
 
-    const TtdInputs inputs{*gap.value, *close, *cycle.value};
+std::variant<TtdCommandRun, int> run_ttd_options(const TtdOptions& options) {
+    // The load of the curve tool, up to its span table.
+    Table agg_df;
+    try {
+        Table df = read_working_files(options.files, options.csv).table;
+        convert_dos_strict(df);
+        agg_df = span_table(df);
+    } catch (const std::exception& e) {
+        return report_failure(kCurveErrorTitle, curve_load_error_text(e.what()));
+    }
+    auto checked = check_ttd_answers(agg_df, options);
+    if (const int* exit_code = std::get_if<int>(&checked))
+        return *exit_code;
+    const TtdInputs inputs = std::get<TtdInputs>(checked);
     TtdRun run = compute_ttd(agg_df, inputs);
     return TtdCommandRun{std::move(agg_df), inputs, std::move(run)};
 }

@@ -33,6 +33,10 @@ struct TtdCommandRun {
     TtdRun run;
 };
 
+// Checks the answers to the prompts and the date dialog, in the order the window asks them,
+// against the span table: the run's inputs, or the exit code of the refusal it reported.
+std::variant<TtdInputs, int> check_ttd_answers(const Table& agg_df, const TtdOptions& options);
+
 // Loads FILE as the curve tool does, checks the answers as the prompts and the date dialog
 // do, and runs the analysis. A failure is reported on the error stream and its exit code
 // returned instead. Throws Error when a date leaves the calendar, as compute_ttd does.

@@ -84,6 +84,7 @@ void CohortApp::esegui_analisi_e_mostra(const std::optional<std::string>& file_p
             BusyCursor busy;
             risultati = calcola_risultati(read_cohort_workbook({path}), *gciclo);
         }
+        analysed_path = path;
         mostra_maschera_risultati(risultati);
     } catch (const std::exception& e) {
         end_with(root, "Errore Analisi",

@@ -31,6 +31,8 @@ class CohortApp : public QObject, public StartingTool {
 
     QWidget* root;
     std::optional<std::int64_t> gciclo;
+    // The workbook the results shown were computed from, for their report.
+    std::string analysed_path;
 
   private:
     ToolContext context_;

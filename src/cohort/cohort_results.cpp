@@ -16,6 +16,7 @@
 #include "common/ui/qt_text.h"
 #include "common/ui/theme.h"
 #include "common/ui/tool_layout.h"
+#include "report/report_save.h"
 
 namespace rwd {
 namespace {
@@ -128,6 +129,13 @@ void CohortApp::mostra_maschera_risultati(const Risultati& risultati) {
     tabs->addTab(yearly, QStringLiteral("Analisi Annuale"));
     genera_grafico_casistica_annuale(risultati.df_casi_annuali, chart_frame);
     tabs->setCurrentIndex(0);
+    layout->addWidget(report_button(
+                          root,
+                          [report = cohort_window_report(analysed_path, risultati, *gciclo)] {
+                              return std::optional<WindowReport>(report);
+                          },
+                          "Errore Salvataggio"),
+                      0, Qt::AlignHCenter);
 }
 
 void CohortApp::genera_grafico_casistica_annuale(const std::optional<Table>& df_analisi_annuale,

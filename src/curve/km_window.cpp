@@ -23,6 +23,7 @@
 #include "curve/km_export.h"
 #include "curve/km_plot.h"
 #include "curve/km_view.h"
+#include "report/report_save.h"
 
 namespace rwd {
 namespace {
@@ -65,7 +66,15 @@ KaplanMeierWindow::KaplanMeierWindow(QWidget* owner, Table df_calc, TtdRunSource
     connect(export_button, &QPushButton::clicked, this, guarded_slot([this] { export_km(); }));
     press_on_keys(this, QKeySequence::Save, export_button);
     close_on_escape(this);
-    layout->addWidget(export_button, 0, Qt::AlignHCenter);
+    report_pdf_button = report_button(
+        this, [this] { return km_window_report(source_, km_, sweep_); },
+        std::string(kCurveSaveErrorTitle));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(export_button);
+    buttons->addWidget(report_pdf_button);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
 
     const auto gaps = sweep_gaps(*read_gap_list(kDefaultSweepGaps).value, source_.inputs.gapTTD);
     sweep_ = gap_sweep(df_calc_, source_.inputs, gaps);

@@ -46,6 +46,7 @@ class KaplanMeierWindow : public QWidget {
     QPushButton* update_button = nullptr;
     QTableWidget* sweep_view = nullptr;
     QPushButton* export_button = nullptr;
+    QPushButton* report_pdf_button = nullptr;
 
   private:
     QWidget* build_sweep_frame();

@@ -21,6 +21,8 @@
 #include "curve/km_window.h"
 #include "curve/ttd.h"
 #include "curve/ttd_view.h"
+#include "report/report_save.h"
+#include "report/window_reports.h"
 
 namespace rwd {
 namespace {
@@ -91,10 +93,14 @@ TtdResultsWindow::TtdResultsWindow(QWidget* owner, const Table& results_df, Tabl
     km_button = new QPushButton(QStringLiteral("📉 Kaplan–Meier"));
     style_button(km_button, ColorRole::Info, ButtonLook::Solid);
     connect(km_button, &QPushButton::clicked, this, guarded_slot([this] { open_kaplan_meier(); }));
+    report_pdf_button = report_button(
+        this, [this] { return ttd_window_report(source_, df_calc_); },
+        std::string(kCurveSaveErrorTitle));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(export_button);
     buttons->addWidget(km_button);
+    buttons->addWidget(report_pdf_button);
     buttons->addStretch(1);
     layout->addLayout(buttons);
     fit_on_screen(this, {900, 700}, owner);

@@ -34,6 +34,7 @@ class TtdResultsWindow : public QWidget {
     ChartArea* canvas = nullptr;
     QPushButton* export_button = nullptr;
     QPushButton* km_button = nullptr;
+    QPushButton* report_pdf_button = nullptr;
 
   private:
     void build_table(const Table& results_df);

@@ -9,6 +9,7 @@ add_executable(cli_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/json_output_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/json_table_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/km_command_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/min_cell_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/mixed_keys_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/option_values_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/output_safety_test.cpp

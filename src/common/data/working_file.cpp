@@ -17,10 +17,14 @@ bool is_text_extract(const std::string& path) {
 }
 
 WorkingFile read_working_file(const std::string& path, const CsvChoices& choices) {
-    if (!is_text_extract(path))
-        return {read_workbook(path), std::nullopt};
+    if (!is_text_extract(path)) {
+        Table table = read_workbook(path);
+        const std::size_t rows = table.row_count();
+        return {std::move(table), std::nullopt, {rows}};
+    }
     CsvTable read = read_csv(path, choices);
-    return {std::move(read.table), read.dialect};
+    const std::size_t rows = read.table.row_count();
+    return {std::move(read.table), read.dialect, {rows}};
 }
 
 }  // namespace rwd

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/data/csv/csv_dialect.h"
 #include "common/data/table.h"
@@ -12,6 +13,8 @@ struct WorkingFile {
     Table table;
     // How a CSV or TXT file was read; no value for a workbook.
     std::optional<CsvDialect> csv;
+    // The data rows of each file read (several for a set, read_working_files), in order.
+    std::vector<std::size_t> file_rows;
 };
 
 // Whether the file is read as a CSV or TXT extract, by its extension (any letter case).

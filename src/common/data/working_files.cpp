@@ -172,6 +172,7 @@ WorkingFile read_working_files(const std::vector<std::string>& arguments,
             whole.csv = part.csv;
         const std::size_t begin = whole.table.row_count();
         append_rows(whole.table, part.table, first_names, base_name(paths[i]));
+        whole.file_rows.push_back(part.table.row_count());
         if (part.csv)
             extract_rows.push_back({begin, whole.table.row_count()});
     }
