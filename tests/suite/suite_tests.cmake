@@ -1,5 +1,7 @@
 add_executable(suite_logic_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/suite/dashboard_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/suite/guide_contents_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/suite/guide_location_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/suite/stats_direct_test.cpp
 )
 target_link_libraries(suite_logic_tests PRIVATE rwd_suite_logic GTest::gtest_main GTest::gmock)
@@ -7,7 +9,9 @@ rwd_warnings(suite_logic_tests)
 gtest_discover_tests(suite_logic_tests DISCOVERY_TIMEOUT 60)
 
 if(RWD_GUI)
-  add_executable(suite_window_tests ${CMAKE_CURRENT_SOURCE_DIR}/suite/main_window_test.cpp)
+  add_executable(suite_window_tests ${CMAKE_CURRENT_SOURCE_DIR}/suite/guide_window_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/suite/main_window_test.cpp)
+  target_compile_definitions(suite_window_tests PRIVATE RWD_EXAMPLES="${PROJECT_SOURCE_DIR}/examples")
   set_target_properties(suite_window_tests PROPERTIES AUTOMOC ON)
   target_link_libraries(suite_window_tests PRIVATE rwd_suite_window rwd_ui_test_main Qt6::Test)
   rwd_warnings(suite_window_tests)
