@@ -36,11 +36,12 @@ GuidePlaces built_guide_places() {
 std::optional<std::filesystem::path> find_guide_dir(const std::filesystem::path& executable,
                                                     const GuidePlaces& places) {
     std::vector<std::filesystem::path> candidates;
-    if (is_within(executable, places.build_dir))
-        candidates.push_back(places.source_dir / "docs" / "guide");
+    // An installed program's own copy first, even when installed inside a build tree.
     if (!executable.empty())
         candidates.push_back(executable.parent_path().parent_path() / "share" / "doc" /
                              "rwd-suite" / "guida");
+    if (is_within(executable, places.build_dir))
+        candidates.push_back(places.source_dir / "docs" / "guide");
     candidates.push_back(places.system_dir);
     for (const std::filesystem::path& dir : candidates) {
         if (holds_front_page(dir))

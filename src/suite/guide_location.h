@@ -12,9 +12,9 @@ inline constexpr const char* kGuidePage = "index.html";
 // Where the installed package puts the guide.
 inline constexpr const char* kInstalledGuideDir = "/usr/share/doc/rwd-suite/guida";
 
-// Where a program looks for the guide: run from its build tree it reads the source
-// tree's copy, so a change to the guide shows without installing; installed, the copy
-// beside its prefix (`PREFIX/bin` → `PREFIX/share/doc/rwd-suite/guida`), then the
+// Where a program looks for the guide: installed, the copy beside its prefix
+// (`PREFIX/bin` → `PREFIX/share/doc/rwd-suite/guida`); run from its build tree, the
+// source tree's copy, so a change to the guide shows without installing; then the
 // system's.
 struct GuidePlaces {
     std::filesystem::path build_dir;   // the build tree the program was built in

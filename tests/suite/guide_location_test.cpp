@@ -55,6 +55,14 @@ TEST_F(GuideLocationTest, AnInstalledProgramReadsTheGuideBesideItsPrefix) {
     EXPECT_EQ(find_guide_dir(installed_program(), places_), prefix_guide());
 }
 
+TEST_F(GuideLocationTest, AProgramInstalledInsideTheBuildTreeReadsItsOwnCopy) {
+    const fs::path prefix = root_ / "src" / "build" / "install-check";
+    put_guide(source_guide());
+    put_guide(prefix / "share" / "doc" / "rwd-suite" / "guida");
+    EXPECT_EQ(find_guide_dir(prefix / "bin" / "rwd", places_),
+              prefix / "share" / "doc" / "rwd-suite" / "guida");
+}
+
 TEST_F(GuideLocationTest, WithoutAGuideBesideItTheSystemsIsRead) {
     put_guide(source_guide());  // not for a program outside the build tree
     put_guide(places_.system_dir);

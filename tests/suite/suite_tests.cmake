@@ -19,3 +19,19 @@ if(RWD_GUI)
     PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120
     DISCOVERY_TIMEOUT 60)
 endif()
+
+# The guide's own checks; they run the built rwd on the guide's example files.
+add_executable(guide_tests
+  ${CMAKE_CURRENT_SOURCE_DIR}/suite/guide_check_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_rwd.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/common/data/xlsx_package.cpp
+)
+target_include_directories(guide_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+  ${CMAKE_CURRENT_SOURCE_DIR}/common/data)
+target_link_libraries(guide_tests PRIVATE rwd_suite_logic rwd_curve PkgConfig::LIBZIP
+  nlohmann_json::nlohmann_json fmt::fmt GTest::gtest_main GTest::gmock)
+target_compile_definitions(guide_tests PRIVATE RWD_BINARY="$<TARGET_FILE:rwd>"
+  RWD_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+add_dependencies(guide_tests rwd)
+rwd_warnings(guide_tests)
+gtest_discover_tests(guide_tests DISCOVERY_TIMEOUT 60)
