@@ -1,5 +1,7 @@
 #include "suite/guide_location.h"
 
+#include <fmt/format.h>
+
 #include <system_error>
 #include <vector>
 
@@ -57,13 +59,15 @@ std::filesystem::path running_executable() {
 }
 
 std::string guide_missing_text() {
-    return std::string("La guida non è stata trovata. Il pacchetto rwd-suite la installa in ") +
-           kInstalledGuideDir + "; nei sorgenti della suite è nella cartella docs/guide.";
+    return fmt::format(
+        "La guida non è stata trovata. Il pacchetto rwd-suite la installa in {}; nei sorgenti "
+        "della suite è nella cartella docs/guide.",
+        kInstalledGuideDir);
 }
 
 std::string guide_help_line(const std::optional<std::filesystem::path>& guide_dir) {
     const std::filesystem::path dir = guide_dir ? *guide_dir : kInstalledGuideDir;
-    return "Guida utente (HTML): " + (dir / kGuidePage).string();
+    return fmt::format("Guida utente (HTML): {}", (dir / kGuidePage).string());
 }
 
 }  // namespace rwd

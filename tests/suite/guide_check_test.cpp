@@ -40,7 +40,7 @@ std::string read_text(const fs::path& path) {
 // The values of attribute `name` of every tag, in page order.
 std::vector<std::string> attribute_values(const std::string& html, const std::string& name) {
     std::vector<std::string> values;
-    const std::regex pattern("\\s" + name + "=\"([^\"]*)\"");
+    const std::regex pattern(fmt::format("\\s{}=\"([^\"]*)\"", name));
     for (auto it = std::sregex_iterator(html.begin(), html.end(), pattern);
          it != std::sregex_iterator(); ++it)
         values.push_back((*it)[1]);
@@ -110,13 +110,13 @@ TEST(GuideSections, EveryRwdCommandHasItsSection) {
     EXPECT_GE(commands.size(), 12u);
     const std::set<std::string> ids = ids_of(kFrontPage);
     for (const std::string& command : commands)
-        EXPECT_TRUE(ids.count("rwd-" + command)) << "no section #rwd-" << command;
+        EXPECT_TRUE(ids.count(fmt::format("rwd-{}", command))) << "no section #rwd-" << command;
 }
 
 TEST(GuideSections, RwdHelpEndsNamingTheGuide) {
     const auto help = run_rwd({"--help"});
     ASSERT_EQ(help.exit_code, 0);
-    const std::string line = "\n" + guide_help_line(kGuideDir.lexically_normal()) + "\n";
+    const std::string line = fmt::format("\n{}\n", guide_help_line(kGuideDir.lexically_normal()));
     ASSERT_GE(help.out.size(), line.size());
     EXPECT_EQ(help.out.substr(help.out.size() - line.size()), line);
 }
