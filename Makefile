@@ -4,7 +4,7 @@ BUILD_ASAN := build-asan
 BUILD_PKG  := build-release
 CMAKE_ARGS ?=
 
-.PHONY: all deps build run test bench test-asan package format clean
+.PHONY: all deps build run test bench test-asan package guide format clean
 
 all: build
 
@@ -30,6 +30,10 @@ test-asan: deps
 	cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRWD_SANITIZE=ON -DRWD_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(BUILD_ASAN)
 	ctest --test-dir $(BUILD_ASAN) --output-on-failure -j2
+
+# The guide's screenshots, taken of the real windows under Xvfb (docs/guide/img/).
+guide: build
+	bash scripts/make-guide-shots.sh $(BUILD)
 
 # The Debian package, from a Release build of the programs alone; the .deb lands here.
 package: deps

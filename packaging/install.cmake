@@ -9,7 +9,10 @@ set(RWD_PACKAGE_MAINTAINER "RWD Suite maintainers <maintainers@users.noreply.c-s
 
 install(TARGETS rwd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${RWD_DOC_DIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${RWD_DOC_DIR} FILES_MATCHING PATTERN "*.md")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${RWD_DOC_DIR} FILES_MATCHING PATTERN "*.md"
+        PATTERN guide EXCLUDE)
+# The user guide, where the installed suite and `rwd --help` look for it.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/guide/ DESTINATION ${RWD_DOC_DIR}/guida)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/dispensazioni_demo.xlsx DESTINATION ${RWD_DOC_DIR}/examples)
 
 if(RWD_GUI)

@@ -53,7 +53,7 @@ AdherenceApp::AdherenceApp(QWidget* root) : QObject(root), root(root) {
 void AdherenceApp::build_left_panel() {
     left_panel = new QFrame;
     QVBoxLayout* column = new_control_column(left_panel, QStringLiteral("left_panel"));
-    add_heading(column, QStringLiteral("Opzioni"), 16);
+    add_heading_with_guide(column, QStringLiteral("Opzioni"), 16, "aderenze");
 
     QPushButton* load =
         add_button(column, QStringLiteral("📂 Carica Dati Excel"), ColorRole::Primary);

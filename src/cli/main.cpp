@@ -14,6 +14,7 @@
 #include "cli/failure.h"
 #include "cli/option_arguments.h"
 #include "common/data/error.h"
+#include "suite/guide_location.h"
 
 int main(int argc, char** argv) {
     CLI::App app("RWD Suite: strumenti per i dati di dispensazione da riga di comando.", "rwd");
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
         CLI::App* subcommand = app.add_subcommand(command.name, command.description);
         subcommand->final_callback([&action, run = command.setup(*subcommand)] { action = run; });
     }
+    // Set once the subcommands are added, so that their own help stays as it is.
+    app.footer(rwd::guide_help_line(
+        rwd::find_guide_dir(rwd::running_executable(), rwd::built_guide_places())));
 
     try {
         std::vector<std::string> arguments = rwd::option_arguments(app, argc, argv);

@@ -13,6 +13,7 @@
 #include "cohort/pie_chart_view.h"
 #include "common/data/table_text.h"
 #include "common/ui/chart_area.h"
+#include "common/ui/guide_link.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/theme.h"
 #include "common/ui/tool_layout.h"
@@ -117,6 +118,7 @@ void CohortApp::mostra_maschera_risultati(const Risultati& risultati) {
     auto* layout = new QVBoxLayout(root);
     auto* tabs = new QTabWidget(root);
     set_role(tabs, ColorRole::Info);
+    tabs->setCornerWidget(new_guide_button("popolazione"), Qt::TopRightCorner);
     layout->addWidget(tabs);
 
     tabs->addTab(general_tab(risultati, *gciclo), QStringLiteral("Dati Generali e PDD"));

@@ -61,7 +61,7 @@ void CurvaApp::build_sidebar() {
     sidebar = new QFrame;
     QVBoxLayout* column = new_control_column(sidebar, QStringLiteral("sidebar"));
 
-    add_heading(column, QStringLiteral("Controlli"), 14);
+    add_heading_with_guide(column, QStringLiteral("Controlli"), 14, "curve-ttd");
     QPushButton* load = add_button(column, QStringLiteral("📂 Carica Excel"), ColorRole::Primary);
     connect(load, &QPushButton::clicked, this, guarded_slot([this] { load_file(); }));
     press_on_keys(root, QKeySequence::Open, load);

@@ -42,7 +42,7 @@ KaplanMeierWindow::KaplanMeierWindow(QWidget* owner, Table df_calc, TtdRunSource
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
 
-    counts_label = add_heading(layout, qt_text(km_counts_line(km_)), 12);
+    counts_label = add_heading_with_guide(layout, qt_text(km_counts_line(km_)), 12, "kaplan-meier");
     note_label = new QLabel;
     set_role(note_label, ColorRole::Warning);
     note_label->setWordWrap(true);

@@ -77,7 +77,8 @@ TtdResultsWindow::TtdResultsWindow(QWidget* owner, const Table& results_df, Tabl
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
 
-    heading = add_heading(layout, QString::fromStdString(ttd_heading(source_.inputs.gapTTD)), 16);
+    heading = add_heading_with_guide(
+        layout, QString::fromStdString(ttd_heading(source_.inputs.gapTTD)), 16, "risultati-ttd");
     set_role(heading, ColorRole::Primary);
 
     build_table(results_df);

@@ -20,6 +20,7 @@
 #include "common/data/working_file.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/file_filter.h"
+#include "common/ui/guide_link.h"
 #include "common/ui/handlers.h"
 #include "common/ui/key_shortcuts.h"
 #include "common/ui/qt_text.h"
@@ -113,7 +114,7 @@ QWidget* ExcelGrouperApp::build_input_frame() {
     load->setFixedWidth(width_in_chars(load, 30));
     connect(load, &QPushButton::clicked, this, guarded_slot([this] { load_excel(); }));
     press_on_keys(root, QKeySequence::Open, load);
-    layout->addWidget(load, 0, Qt::AlignHCenter);
+    add_with_guide_button(layout, load, "aggregatore");
 
     file_label = new QLabel(QStringLiteral("Nessun file caricato"));
     file_label->setAlignment(Qt::AlignCenter);

@@ -53,7 +53,8 @@ PseudoApp::PseudoApp(QWidget* root) : QObject(root), root(root) {
     root_layout->addWidget(main_frame);
     auto* layout = new QVBoxLayout(main_frame);
 
-    add_heading(layout, QStringLiteral("Pseudoanonimizzazione Dati"), 18);
+    add_heading_with_guide(layout, QStringLiteral("Pseudoanonimizzazione Dati"), 18,
+                           "pseudoanonimizza");
 
     auto* load = new QPushButton(QStringLiteral("📂 Scegli File Excel"));
     style_button(load, ColorRole::Primary, ButtonLook::Solid);

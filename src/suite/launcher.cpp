@@ -20,12 +20,15 @@ std::vector<LauncherEntry> launcher_entries() {
     // Each tool joins this table when it is built.
     return {
         {"Dati & Preparazione", "⚙ Aggregatore (trelbaV6)", "Excel Aggregator", false,
-         tool_factory<ExcelGrouperApp>()},
+         tool_factory<ExcelGrouperApp>(), "aggregatore"},
         {"Dati & Preparazione", "👤 Pseudoanonimizza", "Pseudoanonimizzazione", false,
-         tool_factory<PseudoApp>()},
-        {"Analisi RWD", "📈 Curve & TTD", "Curva Arruolamento", true, tool_factory<CurvaApp>()},
-        {"Analisi RWD", "💊 Aderenze", "Analisi Aderenze", true, tool_factory<AdherenceApp>()},
-        {"Analisi RWD", "👥 Popolazione", "Cohort Analysis", true, tool_factory<CohortApp>()},
+         tool_factory<PseudoApp>(), "pseudoanonimizza"},
+        {"Analisi RWD", "📈 Curve & TTD", "Curva Arruolamento", true, tool_factory<CurvaApp>(),
+         "curve-ttd"},
+        {"Analisi RWD", "💊 Aderenze", "Analisi Aderenze", true, tool_factory<AdherenceApp>(),
+         "aderenze"},
+        {"Analisi RWD", "👥 Popolazione", "Cohort Analysis", true, tool_factory<CohortApp>(),
+         "popolazione"},
     };
 }
 

@@ -22,6 +22,8 @@ struct LauncherEntry {
     std::string window_title;
     bool use_universal_file;
     ToolFactory factory;
+    // The guide's section on the tool, which its window's "?" opens.
+    std::string guide_anchor;
 };
 
 // The five tools in sidebar order.

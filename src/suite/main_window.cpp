@@ -22,10 +22,13 @@
 
 #include "common/ui/dialogs.h"
 #include "common/ui/file_filter.h"
+#include "common/ui/guide_link.h"
 #include "common/ui/handlers.h"
 #include "common/ui/key_shortcuts.h"
 #include "common/ui/theme.h"
 #include "common/ui/tool_layout.h"
+#include "suite/guide_location.h"
+#include "suite/guide_window.h"
 #include "suite/launcher.h"
 #include "suite/logo.h"
 
@@ -75,7 +78,8 @@ MainWindow::MainWindow(SuiteState& state, std::vector<LauncherEntry> tools, Logo
     : QMainWindow(parent),
       state_(state),
       dashboard_(state, [](const std::string& line) { std::cout << line << std::endl; }),
-      stats_direct_paths_(stats_direct_paths()) {
+      stats_direct_paths_(stats_direct_paths()),
+      guide_dir_(find_guide_dir(running_executable(), built_guide_places())) {
     setWindowTitle(QStringLiteral("RWD 2025  Orvella Suite 2025"));
 
     auto* central = new QWidget(this);
@@ -87,6 +91,29 @@ MainWindow::MainWindow(SuiteState& state, std::vector<LauncherEntry> tools, Logo
     setCentralWidget(central);
     show_dashboard();
     fit_on_screen(this, {1100, 750}, nullptr);
+    set_guide_opener(
+        [this](QWidget* from, const std::string& anchor) { open_guide(from, anchor); });
+}
+
+MainWindow::~MainWindow() {
+    set_guide_opener(nullptr);
+}
+
+GuideWindow* MainWindow::guide_window() const {
+    return guide_window_;
+}
+
+void MainWindow::open_guide(QWidget* from, const std::string& anchor) {
+    if (!guide_dir_) {
+        dialogs().warning(from, "Guida non trovata", guide_missing_text());
+        return;
+    }
+    if (!guide_window_)
+        guide_window_ = new GuideWindow(*guide_dir_, this);
+    guide_window_->show_section(anchor);
+    guide_window_->show();
+    guide_window_->raise();
+    guide_window_->activateWindow();
 }
 
 QWidget* MainWindow::build_sidebar(const std::vector<LauncherEntry>& tools,
@@ -125,6 +152,14 @@ QWidget* MainWindow::build_sidebar(const std::vector<LauncherEntry>& tools,
                 }));
         column->addWidget(button);
     }
+    column->addSpacing(20);
+    auto* guide = new QPushButton(QStringLiteral("❓ Guida"));
+    style_button(guide, ColorRole::Info, ButtonLook::Link);
+    guide->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    guide->setToolTip(QStringLiteral("La guida della suite (F1)"));
+    connect(guide, &QPushButton::clicked, this, guarded_slot([this] { open_guide(this, {}); }));
+    press_on_keys(this, QKeySequence::HelpContents, guide);
+    column->addWidget(guide);
     column->addStretch(1);
 
     auto* stats_direct = new QPushButton(QStringLiteral("📊 Apri StatsDirect"));

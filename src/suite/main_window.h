@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@ class QWidget;
 
 namespace rwd {
 
+class GuideWindow;
 struct LauncherEntry;
 
 // The sidebar logo and the web page a click on it opens (build settings by default).
@@ -33,11 +37,20 @@ class MainWindow : public QMainWindow {
   public:
     MainWindow(SuiteState& state, std::vector<LauncherEntry> tools,
                LogoSettings logo = built_in_logo(), QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Where StatsDirect is looked for (tests point it elsewhere).
     void set_stats_direct_paths(std::vector<std::string> paths) {
         stats_direct_paths_ = std::move(paths);
     }
+
+    // Where the guide is read from (tests point it elsewhere, or nowhere).
+    void set_guide_dir(std::optional<std::filesystem::path> dir) { guide_dir_ = std::move(dir); }
+
+    // Opens the guide window at `anchor` (the top when empty), or says that the guide is
+    // missing. The "❓ Guida" button and every tool window's "?" come here.
+    void open_guide(QWidget* from, const std::string& anchor);
+    GuideWindow* guide_window() const;
 
     // The dashboard widgets, by the names the rest of the suite uses.
     QLabel* lbl_loaded_file = nullptr;
@@ -73,6 +86,8 @@ class MainWindow : public QMainWindow {
     SuiteState& state_;
     Dashboard dashboard_;
     std::vector<std::string> stats_direct_paths_;
+    std::optional<std::filesystem::path> guide_dir_;
+    QPointer<GuideWindow> guide_window_;
 };
 
 }  // namespace rwd

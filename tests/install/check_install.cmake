@@ -13,6 +13,10 @@ file(GLOB docs RELATIVE "${SOURCE_DIR}/docs" "${SOURCE_DIR}/docs/*.md")
 foreach(name IN LISTS docs)
   list(APPEND expected ${doc}/${name})
 endforeach()
+file(GLOB_RECURSE guide RELATIVE "${SOURCE_DIR}/docs/guide" "${SOURCE_DIR}/docs/guide/*")
+foreach(name IN LISTS guide)
+  list(APPEND expected ${doc}/guida/${name})
+endforeach()
 if(GUI)
   list(APPEND expected bin/rwd-suite share/applications/rwd-suite.desktop
        share/icons/hicolor/scalable/apps/rwd-suite.svg)
@@ -29,6 +33,13 @@ execute_process(COMMAND "${PREFIX}/bin/rwd" --version RESULT_VARIABLE result
                 OUTPUT_VARIABLE version_text OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT result EQUAL 0 OR NOT version_text STREQUAL "rwd ${VERSION}")
   message(FATAL_ERROR "installed rwd --version gave '${version_text}' (exit ${result})")
+endif()
+
+# The installed rwd finds the installed guide, not the source tree's.
+execute_process(COMMAND "${PREFIX}/bin/rwd" --help OUTPUT_VARIABLE help_text)
+string(FIND "${help_text}" "\nGuida utente (HTML): ${PREFIX}/${doc}/guida/index.html\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "installed rwd --help does not name the installed guide:\n${help_text}")
 endif()
 
 if(GUI)

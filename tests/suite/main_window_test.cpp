@@ -119,11 +119,11 @@ class MainWindowTest : public DialogsTest {
     }
 
     std::vector<LauncherEntry> test_tools() {
-        return {{"Dati & Preparazione", "Piano", "Piano", true, tool_factory<PlainTool>()},
-                {"Analisi RWD", "Carica", "Carica", true, tool_factory<LoadingTool>()},
-                {"Analisi RWD", "Avvia", "Avvia", true, tool_factory<StartTool>()},
-                {"Analisi RWD", "Rotto", "Rotto", false, tool_factory<BrokenTool>()},
-                {"Analisi RWD", "Ciclo", "Ciclo", false, tool_factory<CycleTool>()}};
+        return {{"Dati & Preparazione", "Piano", "Piano", true, tool_factory<PlainTool>(), "piano"},
+                {"Analisi RWD", "Carica", "Carica", true, tool_factory<LoadingTool>(), "carica"},
+                {"Analisi RWD", "Avvia", "Avvia", true, tool_factory<StartTool>(), "avvia"},
+                {"Analisi RWD", "Rotto", "Rotto", false, tool_factory<BrokenTool>(), "rotto"},
+                {"Analisi RWD", "Ciclo", "Ciclo", false, tool_factory<CycleTool>(), "ciclo"}};
     }
 
     QPushButton* button(const QString& text) {

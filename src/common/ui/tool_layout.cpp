@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "common/ui/chart_area.h"
+#include "common/ui/guide_link.h"
 #include "common/ui/theme.h"
 #include "common/ui/window_placement.h"
 
@@ -51,6 +52,14 @@ QLabel* add_heading(QVBoxLayout* column, const QString& text, int points) {
     auto* heading = new QLabel(text);
     heading->setFont(theme_font(FontFamily::Helvetica, points, true));
     column->addWidget(heading, 0, Qt::AlignHCenter);
+    return heading;
+}
+
+QLabel* add_heading_with_guide(QVBoxLayout* column, const QString& text, int points,
+                               const std::string& anchor) {
+    auto* heading = new QLabel(text);
+    heading->setFont(theme_font(FontFamily::Helvetica, points, true));
+    add_with_guide_button(column, heading, anchor);
     return heading;
 }
 

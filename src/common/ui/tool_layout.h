@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class QFrame;
 class QLabel;
 class QSize;
@@ -19,6 +21,10 @@ QVBoxLayout* new_control_column(QFrame* frame, const QString& object_name);
 
 // A bold Helvetica heading of `points`, centred in `column`.
 QLabel* add_heading(QVBoxLayout* column, const QString& text, int points);
+
+// The same heading with the "?" button that opens the guide at `anchor` at its right.
+QLabel* add_heading_with_guide(QVBoxLayout* column, const QString& text, int points,
+                               const std::string& anchor);
 
 // A sunken line across `column`.
 void add_separator(QVBoxLayout* column);
