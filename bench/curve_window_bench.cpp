@@ -19,6 +19,7 @@
 #include "curve/curva_app.h"
 #include "curve/enrollment_chart.h"
 #include "curve/enrollment_view.h"
+#include "curve/reduced_picture.h"
 #include "curve/span_table.h"
 
 #include <qcustomplot.h>
@@ -149,6 +150,19 @@ void BM_BigCurveFirstDrawing(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BigCurveFirstDrawing)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The picture alone, at full view: the part of a pan or zoom step that walks the dates.
+void BM_BigCurveReducedPicture(benchmark::State& state) {
+    const EnrollmentChart chart =
+        enrollment_chart(many_dispensings(), span_table(many_dispensings()), 28);
+    const PlotView view{chart.position_range, chart.date_range, 1100, 650};
+    for (auto _ : state) {
+        const ReducedPicture picture = reduced_picture(chart, view, 6);
+        require(picture.column_first.back() == kManyPatients, "every patient in a column");
+        benchmark::DoNotOptimize(picture);
+    }
+}
+BENCHMARK(BM_BigCurveReducedPicture)->Unit(benchmark::kMillisecond);
 
 void big_replot_after(benchmark::State& state, void (*change)(QCPAxis* axis, int step)) {
     BigChart chart;

@@ -133,6 +133,11 @@ void GapMarksItem::set_marks(std::vector<GapMark> marks) {
     }
 }
 
+std::size_t GapMarksItem::cell() const {
+    return static_cast<std::size_t>(
+        std::max(1.0, std::ceil(QFontMetricsF(excess_font_, parentPlot()).height() / 2)));
+}
+
 GapMarksItem::Text GapMarksItem::prepared(const QString& text, const QFont& font) const {
     Text out{QStaticText(text), QFontMetricsF(font, parentPlot()).horizontalAdvance(text)};
     out.text.setTextFormat(Qt::PlainText);

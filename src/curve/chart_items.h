@@ -39,6 +39,8 @@ class GapMarksItem : public QCPAbstractItem {
     // Another set of marks, as a pan or zoom brings other patients into view.
     void set_marks(std::vector<GapMark> marks);
     const std::vector<GapMark>& marks() const { return marks_; }
+    // About the side in pixels of the cells within which marks are left out once one is drawn.
+    std::size_t cell() const;
     QColor colour() const { return colour_; }
     // How many marks the last drawing showed, and where (pixels).
     std::size_t drawn() const { return drawn_boxes_.size(); }

@@ -4,6 +4,7 @@
 
 #include "common/ui/handlers.h"
 #include "curve/chart_detail.h"
+#include "curve/chart_items.h"
 
 namespace rwd {
 
@@ -45,7 +46,8 @@ void EnrollmentView::fit() {
         picture_.reset();
         return;
     }
-    picture_ = std::make_shared<const ReducedPicture>(reduced_picture(*chart_, view));
+    picture_ = std::make_shared<const ReducedPicture>(
+        reduced_picture(*chart_, view, parts_.gap_marks->cell()));
     show_reduced(parts_, *picture_);
     hover_->answer_with(picture_);
     detail_.reset();

@@ -12,6 +12,11 @@ namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
+// chart_days, inlined for the pass over millions of dates.
+double days(DateTime t) {
+    return static_cast<double>(t.micros()) / static_cast<double>(DateTime::kMicrosPerDay);
+}
+
 // Pixel rows and columns of chart coordinates: the column of x counts from the left edge of
 // the view, the row of y from its top edge.
 class PixelScale {
@@ -120,7 +125,8 @@ class ColumnMarks {
 
 }  // namespace
 
-ReducedPicture reduced_picture(const EnrollmentChart& chart, const PlotView& view) {
+ReducedPicture reduced_picture(const EnrollmentChart& chart, const PlotView& view,
+                               std::size_t mark_cell) {
     const Timelines& lines = chart.timelines;
     ReducedPicture out;
     out.view = view;
@@ -154,18 +160,27 @@ ReducedPicture reduced_picture(const EnrollmentChart& chart, const PlotView& vie
         out.lead_ins.add_piece(scale.column_centre(c), chart.date_range.lo, scale.column_centre(c),
                                latest_start);
         for (std::size_t q = out.column_first[c]; q < out.column_first[c + 1]; ++q) {
-            for (std::size_t k = lines.first[q]; k + 1 < lines.first[q + 1]; ++k) {
-                const double lo = chart_days(lines.dates[k]);
-                const double hi = chart_days(lines.dates[k + 1]);
-                if (hi < view.y.lo || lo > view.y.hi)
-                    continue;
-                coverage.add(lines.colours[k], scale.clamped_row(hi), scale.clamped_row(lo));
+            const std::size_t last = lines.first[q + 1];
+            std::size_t k = lines.first[q];
+            if (k == last)
+                continue;
+            // Each date converted once: the end of one segment starts the next.
+            double lo = days(lines.dates[k]);
+            std::size_t lo_row = scale.clamped_row(lo);
+            for (; k + 1 < last; ++k) {
+                const double hi = days(lines.dates[k + 1]);
+                const std::size_t hi_row = scale.clamped_row(hi);
+                if (hi >= view.y.lo && lo <= view.y.hi)
+                    coverage.add(lines.colours[k], hi_row, lo_row);
+                lo = hi;
+                lo_row = hi_row;
             }
         }
         coverage.flush(out.colours, view.columns, c);
     }
 
-    ColumnMarks marks(view.rows);
+    const std::size_t cell = std::max<std::size_t>(1, mark_cell);
+    ColumnMarks marks(view.rows / cell + 1);
     auto gap =
         std::lower_bound(chart.gap_ends.begin(), chart.gap_ends.end(), lines.first[shown.from]);
     const std::size_t past_marks = lines.first[out.column_first[view.columns]];
@@ -175,13 +190,14 @@ ReducedPicture reduced_picture(const EnrollmentChart& chart, const PlotView& vie
         while (lines.first[p + 1] <= *gap)
             ++p;
         while (out.column_first[column + 1] <= p) {
-            marks.flush(chart, out.gap_marks);
             ++column;
+            if (column % cell == 0)
+                marks.flush(chart, out.gap_marks);
         }
         const double row = scale.row(chart_days(lines.dates[*gap]) + kCrossAboveEnd);
         if (row < 0 || row >= static_cast<double>(view.rows))
             continue;
-        marks.add(static_cast<std::size_t>(row), p, *gap,
+        marks.add(static_cast<std::size_t>(row) / cell, p, *gap,
                   lines.dates[*gap].micros() - lines.dates[*gap - 1].micros());
     }
     marks.flush(chart, out.gap_marks);

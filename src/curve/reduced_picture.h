@@ -26,7 +26,8 @@ struct ReducedPicture {
     // One piece per column with a dated patient, at its centre: the lead-ins of its
     // patients together, from the lower end of the date range to their latest first date.
     ChartPoints lead_ins;
-    // The gap marks whose "X" falls in one pixel merged into that of the largest excess.
+    // The gap marks whose "X" falls in one cell of mark_cell x mark_cell pixels merged into
+    // that of the largest excess.
     std::vector<GapMark> gap_marks;
 
     std::uint8_t at(std::size_t column, std::size_t row) const {
@@ -34,9 +35,11 @@ struct ReducedPicture {
     }
 };
 
-// The picture of the chart for a view. Costs one pass over the dates and gap marks of the
-// patients in view.
-ReducedPicture reduced_picture(const EnrollmentChart& chart, const PlotView& view);
+// The picture of the chart for a view, gap marks merged per cell of mark_cell pixels (at
+// least 1): a cell about a mark's size keeps the marks few where hundreds of patients share a
+// pixel column. Costs one pass over the dates and gap marks of the patients in view.
+ReducedPicture reduced_picture(const EnrollmentChart& chart, const PlotView& view,
+                               std::size_t mark_cell = 1);
 
 // What the pointer at chart point (x, y) can truly say: the patients of its pixel column,
 // when a segment of the column lies within `reach` pixel rows of it; nothing otherwise.

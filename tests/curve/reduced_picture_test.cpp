@@ -131,6 +131,12 @@ TEST(ReducedPicture, GapMarksMergePerPixelKeepingTheLargestExcess) {
     }
     EXPECT_THAT(marks, ElementsAre("0 +2 5.000000", "1 +2 9.000000"));
 
+    // Cells of 6 x 6 pixels: both marks fall in the first; the first of equal gaps stays.
+    const ReducedPicture coarse = reduced_picture(chart, kView, 6);
+    ASSERT_EQ(coarse.gap_marks.size(), 1u);
+    EXPECT_EQ(coarse.gap_marks[0].position, 0);
+    EXPECT_EQ(coarse.gap_marks[0].cross_y, day(5));
+
     // Zoomed out to every patient: G's mark comes in.
     const ReducedPicture all = reduced_picture(chart, {{-0.5, 6.5}, {day(-10), day(30)}, 2, 40});
     std::vector<std::string> excesses;
