@@ -39,7 +39,8 @@ void BM_EnrollmentChart(benchmark::State& state) {
     const Table agg = span_table(cohort());
     for (auto _ : state) {
         const EnrollmentChart chart = enrollment_chart(cohort(), agg, 28);
-        require(chart.hover.size() == cohort().row_count() - kPatients, "one segment per gap");
+        require(chart.timelines.segments(0, kPatients) == cohort().row_count() - kPatients,
+                "one segment per gap");
         benchmark::DoNotOptimize(chart);
     }
 }

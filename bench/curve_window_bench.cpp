@@ -1,6 +1,8 @@
 // The enrollment curve window on a workbook of 5,000 patients and about 100,000
 // dispensings: a load with its drawing (target: under 2 s) and a pan or zoom replot
-// (target: under 100 ms), on the offscreen platform.
+// (target: under 100 ms), on the offscreen platform. Then 500,000 patients and about
+// 10,000,000 dispensings made in memory: the first drawing from the dispensing table
+// (target: under 3 s) and a pan or zoom step (target: under 200 ms) at 1366 x 768.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,8 +14,13 @@
 
 #include "common/data/synthetic_dispensings.h"
 #include "common/data/workbook_writer.h"
+#include "common/ui/chart_area.h"
 #include "common/ui/scripted_dialogs.h"
 #include "curve/curva_app.h"
+#include "curve/enrollment_chart.h"
+#include "curve/enrollment_view.h"
+#include "curve/reduced_picture.h"
+#include "curve/span_table.h"
 
 #include <qcustomplot.h>
 
@@ -100,6 +107,91 @@ void BM_CurveZoomReplot(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_CurveZoomReplot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int kManyPatients = 500'000;
+
+const Table& many_dispensings() {
+    static const Table table = [] {
+        std::cerr << "Making " << kManyPatients << " patients in memory...\n";
+        return make_synthetic_dispensings(kManyPatients, 1);
+    }();
+    return table;
+}
+
+// The curve tool's chart area at the size it takes in a 1366 x 768 window.
+struct BigChart {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    ChartArea* area = new ChartArea(10, 8, true, window.get());
+    QPointer<EnrollmentView> view;
+
+    BigChart() {
+        window->resize(1366 - 200, 768 - 60);
+        area->resize(window->size());
+        window->show();
+    }
+
+    // What the tool does from its converted table: reduction, chart, drawing.
+    void draw() {
+        const Table agg = span_table(many_dispensings());
+        delete view;
+        view = new EnrollmentView(area->plot(), enrollment_chart(many_dispensings(), agg, 28));
+        area->plot()->replot(QCustomPlot::rpImmediateRefresh);
+        require(agg.row_count() == kManyPatients, "every patient drawn");
+        require(view->picture() != nullptr, "a picture at the screen's resolution");
+    }
+};
+
+void BM_BigCurveFirstDrawing(benchmark::State& state) {
+    many_dispensings();
+    for (auto _ : state) {
+        BigChart chart;
+        chart.draw();
+        state.counters["dispensings"] = static_cast<double>(many_dispensings().row_count());
+    }
+}
+BENCHMARK(BM_BigCurveFirstDrawing)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The picture alone, at full view: the part of a pan or zoom step that walks the dates.
+void BM_BigCurveReducedPicture(benchmark::State& state) {
+    const EnrollmentChart chart =
+        enrollment_chart(many_dispensings(), span_table(many_dispensings()), 28);
+    const PlotView view{chart.position_range, chart.date_range, 1100, 650};
+    for (auto _ : state) {
+        const ReducedPicture picture = reduced_picture(chart, view, 6);
+        require(picture.column_first.back() == kManyPatients, "every patient in a column");
+        benchmark::DoNotOptimize(picture);
+    }
+}
+BENCHMARK(BM_BigCurveReducedPicture)->Unit(benchmark::kMillisecond);
+
+void big_replot_after(benchmark::State& state, void (*change)(QCPAxis* axis, int step)) {
+    BigChart chart;
+    chart.draw();
+    QCustomPlot* plot = chart.area->plot();
+    int step = 0;
+    for (auto _ : state) {
+        for (QCPAxis* axis : {plot->xAxis, plot->yAxis})
+            change(axis, step);
+        plot->replot(QCustomPlot::rpImmediateRefresh);
+        ++step;
+    }
+    require(chart.view->picture() != nullptr, "still the picture");
+    state.counters["replot_ms"] = plot->replotTime(true);
+}
+
+void BM_BigCurvePanStep(benchmark::State& state) {
+    big_replot_after(state, [](QCPAxis* axis, int step) {
+        axis->moveRange((step % 2 == 0 ? 0.02 : -0.02) * axis->range().size());
+    });
+}
+BENCHMARK(BM_BigCurvePanStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BigCurveZoomStep(benchmark::State& state) {
+    big_replot_after(state, [](QCPAxis* axis, int step) {
+        axis->scaleRange(step % 2 == 0 ? 0.8 : 1.25, axis->range().center());
+    });
+}
+BENCHMARK(BM_BigCurveZoomStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace rwd

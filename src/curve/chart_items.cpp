@@ -109,13 +109,19 @@ GapMarksItem::GapMarksItem(QCustomPlot* plot, QCPAxis* key_axis, QCPAxis* value_
     : QCPAbstractItem(plot),
       key_axis_(key_axis),
       value_axis_(value_axis),
-      marks_(std::move(marks)),
       cross_font_(cross_font),
       excess_font_(excess_font),
       colour_(colour),
       cross_(prepared(QStringLiteral("X"), cross_font_)) {
     setClipAxisRect(key_axis->axisRect());
     setSelectable(false);
+    set_marks(std::move(marks));
+}
+
+void GapMarksItem::set_marks(std::vector<GapMark> marks) {
+    marks_ = std::move(marks);
+    excesses_.clear();
+    excess_of_.clear();
     std::unordered_map<std::string, std::uint32_t> seen;
     excess_of_.reserve(marks_.size());
     for (const GapMark& mark : marks_) {
@@ -125,6 +131,11 @@ GapMarksItem::GapMarksItem(QCustomPlot* plot, QCPAxis* key_axis, QCPAxis* value_
             excesses_.push_back(prepared(QString::fromStdString(mark.excess), excess_font_));
         excess_of_.push_back(it->second);
     }
+}
+
+std::size_t GapMarksItem::cell() const {
+    return static_cast<std::size_t>(
+        std::max(1.0, std::ceil(QFontMetricsF(excess_font_, parentPlot()).height() / 2)));
 }
 
 GapMarksItem::Text GapMarksItem::prepared(const QString& text, const QFont& font) const {
@@ -168,6 +179,48 @@ void GapMarksItem::draw(QCPPainter* painter) {
         painter->drawStaticText(excess_at, excess.text);
         drawn_boxes_.push_back(box);
     }
+}
+
+ReducedSegmentsItem::ReducedSegmentsItem(QCustomPlot* plot, QCPAxis* key_axis, QCPAxis* value_axis)
+    : QCPAbstractItem(plot), key_axis_(key_axis), value_axis_(value_axis) {
+    setClipAxisRect(key_axis->axisRect());
+    setSelectable(false);
+}
+
+void ReducedSegmentsItem::set_picture(const ReducedPicture& picture) {
+    view_ = picture.view;
+    if (picture.colours.empty()) {
+        image_ = QImage();
+        return;
+    }
+    const auto columns = static_cast<int>(view_.columns);
+    const auto rows = static_cast<int>(view_.rows);
+    QImage indexed(columns, rows, QImage::Format_Indexed8);
+    QVector<QRgb> table;
+    for (const std::uint32_t rgb : kTableau20)
+        table.append(qRgb(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xff),
+                          static_cast<int>(rgb & 0xff)));
+    table.append(qRgba(0, 0, 0, 0));  // kNoSegment
+    indexed.setColorTable(table);
+    for (int r = 0; r < rows; ++r) {
+        std::copy_n(picture.colours.data() + static_cast<std::size_t>(r) * view_.columns,
+                    view_.columns, indexed.scanLine(r));
+    }
+    // Converted once here rather than at each replot.
+    image_ = indexed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+double ReducedSegmentsItem::selectTest(const QPointF&, bool, QVariant*) const {
+    return -1;
+}
+
+void ReducedSegmentsItem::draw(QCPPainter* painter) {
+    if (image_.isNull() || !key_axis_ || !value_axis_)
+        return;
+    // The image's row r stands where the value axis puts the picture's row r.
+    const QPoint at(static_cast<int>(std::lround(key_axis_->coordToPixel(view_.x.lo))),
+                    static_cast<int>(std::floor(value_axis_->coordToPixel(view_.y.hi))));
+    painter->drawImage(at, image_);
 }
 
 BoxedTextItem::BoxedTextItem(QCustomPlot* plot, const QString& text, const QFont& font,

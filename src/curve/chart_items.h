@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QStaticText>
 #include <QString>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <qcustomplot.h>
 
 #include "curve/enrollment_chart.h"
+#include "curve/reduced_picture.h"
 
 namespace rwd {
 
@@ -34,7 +36,11 @@ class GapMarksItem : public QCPAbstractItem {
                  std::vector<GapMark> marks, const QFont& cross_font, const QFont& excess_font,
                  const QColor& colour);
 
+    // Another set of marks, as a pan or zoom brings other patients into view.
+    void set_marks(std::vector<GapMark> marks);
     const std::vector<GapMark>& marks() const { return marks_; }
+    // About the side in pixels of the cells within which marks are left out once one is drawn.
+    std::size_t cell() const;
     QColor colour() const { return colour_; }
     // How many marks the last drawing showed, and where (pixels).
     std::size_t drawn() const { return drawn_boxes_.size(); }
@@ -64,6 +70,29 @@ class GapMarksItem : public QCPAbstractItem {
     std::vector<Text> excesses_;            // each distinct excess text once
     std::vector<std::uint32_t> excess_of_;  // per mark, its excess text
     std::vector<QRectF> drawn_boxes_;
+};
+
+// The reduced picture's colours, one image pixel per plot pixel, placed where the view it was
+// made for lies on the axes.
+class ReducedSegmentsItem : public QCPAbstractItem {
+  public:
+    ReducedSegmentsItem(QCustomPlot* plot, QCPAxis* key_axis, QCPAxis* value_axis);
+
+    // Shows the picture's colours; an empty picture shows nothing.
+    void set_picture(const ReducedPicture& picture);
+    const QImage& image() const { return image_; }
+
+    double selectTest(const QPointF& pos, bool only_selectable,
+                      QVariant* details = nullptr) const override;
+
+  protected:
+    void draw(QCPPainter* painter) override;
+
+  private:
+    QPointer<QCPAxis> key_axis_;
+    QPointer<QCPAxis> value_axis_;
+    PlotView view_;
+    QImage image_;
 };
 
 // A text in a box with rounded corners; `position` is the left end of its baseline. A box

@@ -27,6 +27,7 @@
 #include "curve/curve_texts.h"
 #include "curve/enrollment_chart.h"
 #include "curve/enrollment_plot.h"
+#include "curve/enrollment_view.h"
 #include "curve/segment_hover.h"
 #include "curve/span_table.h"
 #include "curve/ttd.h"
@@ -143,9 +144,9 @@ void CurvaApp::draw_plot() {
     // leaves the previous one as it was.
     EnrollmentChart chart = enrollment_chart(*df_, *agg_df_, threshold_);
     lbl_projection->setText(qt_text(chart.projection));
-    delete cursor_;
-    show_enrollment_chart(*fig, chart);
-    cursor_ = new SegmentHover(fig, std::move(chart.hover));
+    delete view_;
+    view_ = new EnrollmentView(fig, std::move(chart));
+    cursor_ = view_->hover();
     fig->replot();
     canvas->remember_home();
 }

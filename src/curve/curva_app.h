@@ -8,6 +8,7 @@
 
 #include "common/data/table.h"
 #include "common/ui/tool_contract.h"
+#include "curve/enrollment_view.h"
 #include "curve/segment_hover.h"
 #include "curve/ttd.h"
 
@@ -52,6 +53,8 @@ class CurvaApp : public QObject, public FileLoadingTool {
     std::int64_t threshold() const { return threshold_; }
     // The hover handler of the latest drawing; null before the first one.
     SegmentHover* cursor() const { return cursor_; }
+    // The latest drawing, which follows pans and zooms; null before the first one.
+    EnrollmentView* view() const { return view_; }
 
     QWidget* const root;
     QFrame* sidebar = nullptr;
@@ -75,6 +78,7 @@ class CurvaApp : public QObject, public FileLoadingTool {
     std::string agg_file_;  // the workbook agg_df_ was made from
     Column codes_;
     std::int64_t threshold_ = 28;
+    QPointer<EnrollmentView> view_;
     QPointer<SegmentHover> cursor_;
 };
 

@@ -22,4 +22,11 @@ std::string curve_export_error_text(std::string_view error) {
     return "Errore durante l'esportazione: " + std::string(error);
 }
 
+std::string reduced_hover_text(std::string_view first, std::string_view last, std::size_t count) {
+    if (count == 1)
+        return "Code: " + std::string(first) + "\n1 paziente: ingrandire per i dettagli";
+    return "Code: " + std::string(first) + " … " + std::string(last) + "\n" +
+           std::to_string(count) + " pazienti: ingrandire per i dettagli";
+}
+
 }  // namespace rwd

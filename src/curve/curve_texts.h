@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ inline constexpr std::string_view kThresholdPrompt = "Inserisci valore limite pe
 // "Soglia X: {days} gg"
 std::string threshold_label_text(std::int64_t days);
 inline constexpr std::string_view kNoProjectionText = "Max DOS + Soglia: N/D";
+
+// The hover of a pixel column that shows several patients at once:
+// "Code: {first} … {last}\n{count} pazienti: ingrandire per i dettagli" (one patient:
+// "Code: {first}\n1 paziente: ingrandire per i dettagli").
+std::string reduced_hover_text(std::string_view first, std::string_view last, std::size_t count);
 
 // A TTD run's prompts, in the order they are asked (the closing date between gap and cycle).
 inline constexpr std::string_view kNoSpanTableTitle = "Attenzione";

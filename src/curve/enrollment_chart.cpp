@@ -17,8 +17,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kDateMarginDays = 5;
-constexpr double kCrossAboveEnd = 0.5;
-constexpr double kExcessAboveEnd = 0.2;
 constexpr double kSpanMargin = 0.05;
 
 struct CellViewHash {
@@ -108,6 +106,7 @@ EnrollmentChart enrollment_chart(const Table& df, const Table& agg_df, std::int6
         chart_days(shifted(extent.earliest, -kDateMarginDays, "l'inizio dell'asse delle date")),
         chart_days(shifted(extent.latest, kDateMarginDays, "la fine dell'asse delle date"))};
     chart.date_ticks = six_monthly_ticks(chart.date_range.lo, chart.date_range.hi);
+    chart.threshold = threshold;
     chart.threshold_text = "Soglia applicata: " + std::to_string(threshold) + " gg";
 
     const std::size_t n = codes.size();
@@ -118,37 +117,44 @@ EnrollmentChart enrollment_chart(const Table& df, const Table& agg_df, std::int6
     for (std::size_t g = 0; g < groups.ids.count(); ++g)
         group_of.emplace(df_code.view(groups.ids.first_row[g]), g);
 
-    std::vector<SegmentTarget> targets;
-    std::vector<DateTime> dates;
+    Timelines& lines = chart.timelines;
+    lines.first.reserve(n + 1);
+    lines.segments_before.reserve(n + 1);
+    lines.dates.reserve(dos.size());
+    lines.colours.reserve(dos.size());
+    lines.first.push_back(0);
+    lines.segments_before.push_back(0);
     chart.codes.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const auto x = static_cast<double>(i);
         chart.codes.push_back(cell_text(codes.cell(i)));
 
-        dates.clear();
+        const std::size_t from = lines.dates.size();
         if (const auto g = group_of.find(codes.view(i)); g != group_of.end()) {
             for (std::size_t k = groups.groups.start[g->second];
                  k < groups.groups.start[g->second + 1]; ++k) {
                 const std::size_t r = groups.groups.rows[k];
                 if (!dos.is_missing(r))
-                    dates.push_back(dos.datetime(r));
+                    lines.dates.push_back(dos.datetime(r));
             }
         }
-        std::sort(dates.begin(), dates.end());
-        if (!dates.empty())
-            chart.lead_ins.add_piece(x, chart.date_range.lo, x, chart_days(dates.front()));
-        const std::size_t segments = dates.empty() ? 0 : dates.size() - 1;
-        for (std::size_t j = 0; j < segments; ++j) {
-            const double start = chart_days(dates[j]);
-            const double end = chart_days(dates[j + 1]);
-            chart.segments[segment_colour(j, segments)].add_piece(x, start, x, end);
-            targets.push_back({i, dates[j], dates[j + 1]});
-            const std::int64_t gap = floor_days_between(dates[j], dates[j + 1]);
+        std::sort(lines.dates.begin() + static_cast<std::ptrdiff_t>(from), lines.dates.end());
+        const std::size_t count = lines.dates.size() - from;
+        const std::size_t segments = count == 0 ? 0 : count - 1;
+        for (std::size_t j = 0; j < count; ++j) {
+            lines.colours.push_back(
+                static_cast<std::uint8_t>(j < segments ? segment_colour(j, segments) : 0));
+            if (j == 0)
+                continue;
+            const std::int64_t gap =
+                floor_days_between(lines.dates[from + j - 1], lines.dates[from + j]);
             if (gap > threshold) {
-                chart.gap_marks.push_back({x, end + kCrossAboveEnd, end + kExcessAboveEnd,
-                                           fmt::format("+{}", gap - threshold)});
+                chart.gap_ends.push_back(from + j);
+                chart.largest_excess = std::max(chart.largest_excess, gap - threshold);
             }
         }
+        lines.first.push_back(lines.dates.size());
+        lines.segments_before.push_back(lines.segments_before.back() + segments);
 
         if (!last.is_missing(i))
             chart.last_dates.add(x, chart_days(last.datetime(i)));
@@ -159,8 +165,15 @@ EnrollmentChart enrollment_chart(const Table& df, const Table& agg_df, std::int6
         }
     }
     chart.span_range = span_range(chart.spans.y);
-    chart.hover = SegmentLookup(chart.codes, std::move(targets));
     return chart;
+}
+
+GapMark gap_mark(const EnrollmentChart& chart, std::size_t position, std::size_t end) {
+    const std::vector<DateTime>& dates = chart.timelines.dates;
+    const double y = chart_days(dates[end]);
+    const std::int64_t gap = floor_days_between(dates[end - 1], dates[end]);
+    return {static_cast<double>(position), y + kCrossAboveEnd, y + kExcessAboveEnd,
+            fmt::format("+{}", gap - chart.threshold)};
 }
 
 }  // namespace rwd

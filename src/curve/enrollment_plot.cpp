@@ -107,11 +107,12 @@ void keep_rooms(QCustomPlot& plot, const EnrollmentChart& chart, const QFont& cr
                 const QFont& excess_font, double marker) {
     const QFontMetricsF cross(cross_font, &plot);
     const QFontMetricsF excess(excess_font, &plot);
-    double widest_excess = 0;
-    for (const GapMark& mark : chart.gap_marks)
-        widest_excess = std::max(widest_excess, excess.horizontalAdvance(qt_text(mark.excess)));
-    const double cross_width = chart.gap_marks.empty() ? 0 : cross.horizontalAdvance('X');
-    const double top = chart.gap_marks.empty() ? marker / 2 : cross.height();
+    const bool marked = !chart.gap_ends.empty();
+    // Digits share one width: the largest excess has the widest text.
+    const double widest_excess =
+        marked ? excess.horizontalAdvance(QStringLiteral("+%1").arg(chart.largest_excess)) : 0;
+    const double cross_width = marked ? cross.horizontalAdvance('X') : 0;
+    const double top = marked ? cross.height() : marker / 2;
     keep_room(plot.yAxis, {chart.date_range.lo, chart.date_range.hi}, 0, top + kRoomPixels);
     keep_room(plot.xAxis, {chart.position_range.lo, chart.position_range.hi},
               std::max(widest_excess, marker / 2) + kRoomPixels,
@@ -142,7 +143,7 @@ void show_empty_axes(QCustomPlot& plot) {
         axis->setRange(0, 1);
 }
 
-void show_enrollment_chart(QCustomPlot& plot, const EnrollmentChart& chart) {
+EnrollmentPlottables show_enrollment_chart(QCustomPlot& plot, const EnrollmentChart& chart) {
     plot.clearPlottables();
     plot.clearItems();
     plot.legend->clearItems();
@@ -155,13 +156,15 @@ void show_enrollment_chart(QCustomPlot& plot, const EnrollmentChart& chart) {
 
     // One layer: whatever is added later is drawn above. Texts go above the lines and
     // markers, the second axis's markers above everything of the first.
-    add_lines(plot, chart.lead_ins, pen(plot, kGray, 0.7, Qt::DashLine, 0.5),
-              QString::fromLatin1(kLeadInName));
-    for (std::size_t c = 0; c < chart.segments.size(); ++c) {
-        add_lines<VerticalPiecesCurve>(plot, chart.segments[c],
-                                       pen(plot, QColor::fromRgb(kTableau20[c]), 2),
-                                       QString::fromLatin1(kSegmentsName).arg(c));
+    EnrollmentPlottables parts;
+    parts.lead_ins = add_lines(plot, {}, pen(plot, kGray, 0.7, Qt::DashLine, 0.5),
+                               QString::fromLatin1(kLeadInName));
+    for (std::size_t c = 0; c < kTableau20.size(); ++c) {
+        parts.segments[c] =
+            add_lines<VerticalPiecesCurve>(plot, {}, pen(plot, QColor::fromRgb(kTableau20[c]), 2),
+                                           QString::fromLatin1(kSegmentsName).arg(c));
     }
+    parts.picture = new ReducedSegmentsItem(&plot, plot.xAxis, plot.yAxis);
 
     QCPGraph* last =
         add_graph(plot, plot.yAxis, chart.last_dates, QString::fromLatin1(kLastDatesName));
@@ -174,10 +177,12 @@ void show_enrollment_chart(QCustomPlot& plot, const EnrollmentChart& chart) {
     curve->setPen(pen(plot, Qt::black, 1.5));
     curve->setAdaptiveSampling(false);
     curve->addToLegend();
+    parts.enrollment_curve = curve;
 
     const QFont cross_font = font_of(plot, 9);
     const QFont excess_font = font_of(plot, 8);
-    new GapMarksItem(&plot, plot.xAxis, plot.yAxis, chart.gap_marks, cross_font, excess_font, kRed);
+    parts.gap_marks =
+        new GapMarksItem(&plot, plot.xAxis, plot.yAxis, {}, cross_font, excess_font, kRed);
     keep_rooms(plot, chart, cross_font, excess_font, pixels(plot, kMarkerPoints));
     auto* box = new BoxedTextItem(&plot, QString::fromStdString(chart.threshold_text),
                                   font_of(plot, 10), QColor(255, 255, 255, 153));
@@ -188,6 +193,26 @@ void show_enrollment_chart(QCustomPlot& plot, const EnrollmentChart& chart) {
     QCPGraph* spans = add_graph(plot, plot.yAxis2, chart.spans, QString::fromLatin1(kSpansName));
     spans->setLineStyle(QCPGraph::lsNone);
     spans->setScatterStyle(horizontal_dash(plot, pen(plot, kGreen, 1, Qt::SolidLine, 0.6), 50));
+    return parts;
+}
+
+void show_detail(const EnrollmentPlottables& parts, const ChartDetail& detail) {
+    parts.lead_ins->setData(vec(detail.lead_ins.x), vec(detail.lead_ins.y));
+    for (std::size_t c = 0; c < parts.segments.size(); ++c)
+        parts.segments[c]->setData(vec(detail.segments[c].x), vec(detail.segments[c].y));
+    parts.gap_marks->set_marks(detail.gap_marks);
+    parts.picture->set_picture({});
+    parts.enrollment_curve->setAdaptiveSampling(false);
+}
+
+void show_reduced(const EnrollmentPlottables& parts, const ReducedPicture& picture) {
+    parts.lead_ins->setData(vec(picture.lead_ins.x), vec(picture.lead_ins.y));
+    for (QCPCurve* segments : parts.segments)
+        segments->data()->clear();
+    parts.gap_marks->set_marks(picture.gap_marks);
+    parts.picture->set_picture(picture);
+    // More patients than pixels: one line per pixel column looks the same and costs less.
+    parts.enrollment_curve->setAdaptiveSampling(true);
 }
 
 void add_xkm_line(QCustomPlot& plot, double days) {

@@ -2,7 +2,11 @@
 
 #include <qcustomplot.h>
 
+#include <array>
+
+#include "curve/chart_detail.h"
 #include "curve/enrollment_chart.h"
+#include "curve/reduced_picture.h"
 #include "curve/ttd_columns.h"
 
 namespace rwd {
@@ -19,9 +23,27 @@ inline constexpr const char* kXkmName = "Punto xKM";
 // rect, a second value axis on the right.
 void show_empty_axes(QCustomPlot& plot);
 
+class GapMarksItem;
+class ReducedSegmentsItem;
+
+// The pieces of a drawing that change with the patients in view.
+struct EnrollmentPlottables {
+    QCPCurve* lead_ins = nullptr;
+    std::array<QCPCurve*, kTableau20.size()> segments{};  // by palette number
+    QCPGraph* enrollment_curve = nullptr;
+    GapMarksItem* gap_marks = nullptr;
+    ReducedSegmentsItem* picture = nullptr;
+};
+
 // Draws the chart on the first axis rect (left axis: dates; right axis: the spans),
-// replacing everything drawn before, the legend hidden. Does not replot.
-void show_enrollment_chart(QCustomPlot& plot, const EnrollmentChart& chart);
+// replacing everything drawn before, the legend hidden; lead-ins, segments and gap marks
+// start empty (show_detail, show_reduced). Does not replot.
+EnrollmentPlottables show_enrollment_chart(QCustomPlot& plot, const EnrollmentChart& chart);
+
+// Every timeline of the detail's patients, as drawn when each has pixels of its own.
+void show_detail(const EnrollmentPlottables& parts, const ChartDetail& detail);
+// The picture at the plot's resolution in place of the timelines.
+void show_reduced(const EnrollmentPlottables& parts, const ReducedPicture& picture);
 
 // Adds a purple dashed line across the plot at the date `days` (chart days) with its
 // "Punto xKM" legend entry, and shows the legend at the upper left. Lines accumulate

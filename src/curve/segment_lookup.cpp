@@ -7,8 +7,9 @@
 
 namespace rwd {
 
-SegmentLookup::SegmentLookup(std::vector<std::string> codes, std::vector<SegmentTarget> targets)
-    : codes_(std::move(codes)), targets_(std::move(targets)) {}
+SegmentLookup::SegmentLookup(std::vector<std::string> codes, std::vector<SegmentTarget> targets,
+                             std::size_t first_position)
+    : codes_(std::move(codes)), targets_(std::move(targets)), first_position_(first_position) {}
 
 std::optional<std::size_t> SegmentLookup::find(double x, double y, double x_tolerance,
                                                double y_tolerance) const {
@@ -46,8 +47,8 @@ std::optional<std::size_t> SegmentLookup::find(double x, double y, double x_tole
 
 std::string SegmentLookup::annotation(std::size_t i) const {
     const SegmentTarget& t = targets_[i];
-    return "Code: " + codes_[t.position] + "\nStart: " + t.start.format("%Y-%m-%d") +
-           "\nEnd: " + t.end.format("%Y-%m-%d");
+    return "Code: " + codes_[t.position - first_position_] +
+           "\nStart: " + t.start.format("%Y-%m-%d") + "\nEnd: " + t.end.format("%Y-%m-%d");
 }
 
 }  // namespace rwd

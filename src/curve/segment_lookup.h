@@ -22,8 +22,10 @@ struct SegmentTarget {
 class SegmentLookup {
   public:
     SegmentLookup() = default;
-    // codes[i] is the code of position i; targets sorted by position, then by start.
-    SegmentLookup(std::vector<std::string> codes, std::vector<SegmentTarget> targets);
+    // codes[i] is the code of position first_position + i; targets sorted by position,
+    // then by start.
+    SegmentLookup(std::vector<std::string> codes, std::vector<SegmentTarget> targets,
+                  std::size_t first_position = 0);
 
     std::size_t size() const { return targets_.size(); }
     const SegmentTarget& target(std::size_t i) const { return targets_[i]; }
@@ -39,6 +41,7 @@ class SegmentLookup {
   private:
     std::vector<std::string> codes_;
     std::vector<SegmentTarget> targets_;
+    std::size_t first_position_ = 0;
 };
 
 }  // namespace rwd

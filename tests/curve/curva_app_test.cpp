@@ -21,9 +21,12 @@
 #include "common/ui/dialogs_fixture.h"
 #include "common/ui/tool_context_fixture.h"
 #include "common/ui/whole_on_screen.h"
+#include "curve/chart_detail.h"
 #include "curve/chart_items.h"
 #include "curve/enrollment_chart.h"
 #include "curve/enrollment_plot.h"
+#include "curve/enrollment_view.h"
+#include "curve/reduced_picture.h"
 #include "curve/segment_hover.h"
 #include "curve/span_table.h"
 #include "suite/launcher.h"
@@ -166,15 +169,29 @@ class CurvaAppTest : public DialogsTest {
         button(QStringLiteral("Imposta Soglia"))->click();
     }
 
-    void expect_drawn(const EnrollmentChart& chart) {
-        QCustomPlot* plot = app_->fig;
-        EXPECT_EQ(data_of(plottable(kLeadInName)), data_of(chart.lead_ins));
-        for (std::size_t c = 0; c < chart.segments.size(); ++c) {
+    // The timelines of the patients at `positions`, drawn in full.
+    void expect_detail(const EnrollmentChart& chart, PositionRange positions) {
+        ASSERT_NE(app_->view(), nullptr);
+        EXPECT_EQ(app_->view()->detail(), positions);
+        EXPECT_EQ(app_->view()->picture(), nullptr);
+        const ChartDetail detail = chart_detail(chart, positions);
+        EXPECT_EQ(data_of(plottable(kLeadInName)), data_of(detail.lead_ins));
+        for (std::size_t c = 0; c < detail.segments.size(); ++c) {
             const auto* curve = plottable(QString::fromLatin1(kSegmentsName).arg(c));
             ASSERT_NE(curve, nullptr) << c;
-            EXPECT_EQ(data_of(curve), data_of(chart.segments[c])) << c;
+            EXPECT_EQ(data_of(curve), data_of(detail.segments[c])) << c;
             EXPECT_EQ(curve->pen().color(), QColor::fromRgb(kTableau20[c]));
         }
+        const auto marks = items<GapMarksItem>();
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks_text(marks[0]->marks()), marks_text(detail.gap_marks));
+        ASSERT_EQ(items<ReducedSegmentsItem>().size(), 1u);
+        EXPECT_TRUE(items<ReducedSegmentsItem>()[0]->image().isNull());
+    }
+
+    void expect_drawn(const EnrollmentChart& chart) {
+        QCustomPlot* plot = app_->fig;
+        expect_detail(chart, {0, chart.codes.size()});
         EXPECT_EQ(data_of(plottable(kLastDatesName)), data_of(chart.last_dates));
         EXPECT_EQ(data_of(plottable(kEnrollmentCurveName)), data_of(chart.enrollment_curve));
         const QCPAbstractPlottable* spans = plottable(kSpansName);
@@ -182,10 +199,7 @@ class CurvaAppTest : public DialogsTest {
         EXPECT_EQ(spans->valueAxis(), app_->ax2);
         EXPECT_EQ(plot->plottableCount(), 24);
 
-        const auto marks = items<GapMarksItem>();
-        ASSERT_EQ(marks.size(), 1u);
-        EXPECT_EQ(marks_text(marks[0]->marks()), marks_text(chart.gap_marks));
-        EXPECT_EQ(marks[0]->colour(), QColor(Qt::red));
+        EXPECT_EQ(items<GapMarksItem>().at(0)->colour(), QColor(Qt::red));
 
         const auto boxes = items<BoxedTextItem>();
         ASSERT_EQ(boxes.size(), 1u);
@@ -270,7 +284,7 @@ TEST_F(CurvaAppTest, LoadingDrawsWhatTheChartGeometryComputed) {
     EXPECT_EQ(app_->df()->row_count(), 8u);
     EXPECT_EQ(app_->df()->column("dos").kind(3), Kind::DateTime);
     const EnrollmentChart chart = expected_chart(path);
-    ASSERT_EQ(chart.gap_marks.size(), 2u);
+    ASSERT_EQ(chart.gap_ends.size(), 2u);
     expect_drawn(chart);
     EXPECT_EQ(text_of(app_->lbl_projection), "Max DOS + Soglia:\n31/07/2024");
     EXPECT_NE(app_->cursor(), nullptr);
@@ -314,7 +328,7 @@ TEST_F(CurvaAppTest, ThresholdAfterALoadRedrawsWithTheNewMarks) {
     EXPECT_EQ(scripted_.shown()[0].initial, "28");
     EXPECT_EQ(text_of(app_->lbl_threshold), "Soglia X: 29 gg");
     const EnrollmentChart chart = expected_chart(path, 29);
-    ASSERT_EQ(chart.gap_marks.size(), 1u);  // the 29-day gap is no longer longer
+    ASSERT_EQ(chart.gap_ends.size(), 1u);  // the 29-day gap is no longer longer
     expect_drawn(chart);
     EXPECT_EQ(text_of(app_->lbl_projection), "Max DOS + Soglia:\n01/08/2024");
     EXPECT_TRUE(first_cursor.isNull());
@@ -442,6 +456,109 @@ TEST_F(CurvaAppTest, OverlappingGapMarksWaitForAZoom) {
     app_->fig->xAxis->setRange(99.5, 102.5);
     app_->fig->replot();
     EXPECT_EQ(marks->drawn(), 3u);
+}
+
+// 3,000 patients an hour apart, each with gaps of 60 and 30 days.
+Table crowd() {
+    std::vector<std::vector<Cell>> rows;
+    const DateTime start = *DateTime::from_parts(2022, 1, 1);
+    for (int p = 0; p < 3000; ++p) {
+        const std::string code = fmt::format("Q{}", 10000 + p);
+        const DateTime first = *start.plus_days(p / 24.0);
+        for (const double d : {0.0, 60.0, 90.0})
+            rows.push_back({code, Cell(*first.plus_days(d))});
+    }
+    return table_of({"code", "dos"}, rows);
+}
+
+TEST_F(CurvaAppTest, MorePatientsThanPixelColumnsDrawAPictureUntilZoomedIn) {
+    const std::string path = workbook("folla.xlsx", crowd());
+    app_->load_file_from_path(path);
+    const EnrollmentChart chart = expected_chart(path);
+    QCustomPlot* plot = app_->fig;
+    const QRect rect = plot->axisRect()->rect();
+    ASSERT_LT(rect.width(), 3000);
+
+    // Home: a picture of the plot's size instead of the timelines.
+    const ReducedPicture* picture = app_->view()->picture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(app_->view()->detail(), std::nullopt);
+    EXPECT_EQ(picture->view.columns, static_cast<std::size_t>(rect.width()));
+    EXPECT_EQ(picture->view.rows, static_cast<std::size_t>(rect.height()));
+    for (std::size_t c = 0; c < kTableau20.size(); ++c)
+        EXPECT_THAT(data_of(plottable(QString::fromLatin1(kSegmentsName).arg(c))), IsEmpty()) << c;
+    EXPECT_EQ(data_of(plottable(kLeadInName)), data_of(picture->lead_ins));
+    const auto* image = items<ReducedSegmentsItem>().at(0);
+    EXPECT_EQ(image->image().size(), rect.size());
+    const auto* marks = items<GapMarksItem>().at(0);
+    EXPECT_EQ(marks_text(marks->marks()), marks_text(picture->gap_marks));
+    EXPECT_GT(marks->marks().size(), 0u);
+    EXPECT_LT(marks->marks().size(), chart.gap_ends.size());
+
+    // The hover on the picture names only patients drawn within a pixel of the pointer.
+    const std::size_t column = rect.width() / 2;
+    std::size_t row = 0;
+    while (row < picture->view.rows && picture->at(column, row) == kNoSegment)
+        ++row;
+    ASSERT_LT(row, picture->view.rows);
+    const QPointF at(
+        rect.left() + static_cast<double>(column) + 0.5,
+        plot->yAxis->coordToPixel(picture->view.y.hi) + static_cast<double>(row) + 0.5);
+    hover(at);
+    const std::string shown = app_->cursor()->shown().toStdString();
+    ASSERT_THAT(shown, StartsWith("Code: Q"));
+    EXPECT_THAT(shown, ::testing::HasSubstr(" pazienti: ingrandire per i dettagli"));
+    for (const std::size_t start : {std::size_t{6}, shown.find("… ") + 4}) {
+        const std::string code = shown.substr(start, 6);
+        const auto position = static_cast<double>(
+            std::find(chart.codes.begin(), chart.codes.end(), code) - chart.codes.begin());
+        EXPECT_NEAR(plot->xAxis->coordToPixel(position), at.x(), 1.0) << code;
+    }
+    hover(QPointF(at.x(), rect.top() + 2));  // above every timeline
+    EXPECT_EQ(app_->cursor()->shown(), QString());
+
+    // Zoomed in to twenty patients: every timeline, mark and hover as with a small cohort.
+    plot->xAxis->setRange(1099.5, 1119.5);
+    plot->replot();
+    ASSERT_TRUE(app_->view()->detail());
+    EXPECT_TRUE(app_->view()->detail()->contains({1100, 1120}));
+    expect_detail(chart, *app_->view()->detail());
+    const DateTime first = *DateTime::from_parts(2022, 1, 1);
+    const DateTime patient = *first.plus_days(1105 / 24.0);
+    hover(pixel(1105, chart_days(patient) + 30));
+    EXPECT_EQ(app_->cursor()->shown().toStdString(),
+              "Code: Q11105\nStart: " + patient.format("%Y-%m-%d") +
+                  "\nEnd: " + patient.plus_days(60)->format("%Y-%m-%d"));
+    // Both marks of each patient in view, and perhaps a neighbour's text at the edges.
+    EXPECT_GE(items<GapMarksItem>().at(0)->drawn(), 40u);
+
+    // A pan within the margins keeps the detail; zoomed out again, the picture comes back.
+    const std::optional<PositionRange> drawn = app_->view()->detail();
+    plot->xAxis->moveRange(5);
+    plot->replot();
+    EXPECT_EQ(app_->view()->detail(), drawn);
+    plot->xAxis->setRange(-10, 3010);
+    plot->replot();
+    EXPECT_EQ(app_->view()->detail(), std::nullopt);
+    ASSERT_NE(app_->view()->picture(), nullptr);
+    EXPECT_FALSE(items<ReducedSegmentsItem>().at(0)->image().isNull());
+}
+
+TEST_F(CurvaAppTest, AResizeDrawsThePictureAgainForTheNewPixels) {
+    app_->load_file_from_path(workbook("folla.xlsx", crowd()));
+    QCustomPlot* plot = app_->fig;
+    const QSize before = plot->axisRect()->rect().size();
+    ASSERT_NE(app_->view()->picture(), nullptr);
+    root_->resize(1000, 700);
+    QApplication::processEvents();
+    plot->replot();
+    const QSize after = plot->axisRect()->rect().size();
+    ASSERT_NE(after, before);
+    const ReducedPicture* picture = app_->view()->picture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->view.columns, static_cast<std::size_t>(after.width()));
+    EXPECT_EQ(picture->view.rows, static_cast<std::size_t>(after.height()));
+    EXPECT_EQ(items<ReducedSegmentsItem>().at(0)->image().size(), after);
 }
 
 TEST_F(CurvaAppTest, PreparaPerTTDWantsASpanTableFirst) {

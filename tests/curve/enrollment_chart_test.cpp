@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/data/error.h"
+#include "curve/chart_detail.h"
 #include "curve/span_table.h"
 #include "table_literal.h"
 
@@ -52,6 +53,11 @@ EnrollmentChart chart_of(const Table& df, std::int64_t threshold = 28) {
     return enrollment_chart(df, span_table(df), threshold);
 }
 
+// Every timeline of the chart, as drawn when all patients fit.
+ChartDetail whole(const EnrollmentChart& c) {
+    return chart_detail(c, {0, c.codes.size()});
+}
+
 // P1: gaps of 28 and 29 days; P3: two dispensings on one day, then 91 days; P2: one
 // dispensing; P4: never dated; rows without a code stretch the date range.
 Table cohort() {
@@ -78,16 +84,17 @@ TEST(EnrollmentChart, PatientsSideBySideInSpanTableOrder) {
     EXPECT_EQ(c.threshold_text, "Soglia applicata: 28 gg");
 
     const double lo = days(2023, 12, 1) - 5;
-    EXPECT_EQ(pieces(c.lead_ins), (Pieces{{{0, lo}, {0, days(2024, 1, 1)}},
+    const ChartDetail d = whole(c);
+    EXPECT_EQ(pieces(d.lead_ins), (Pieces{{{0, lo}, {0, days(2024, 1, 1)}},
                                           {{1, lo}, {1, days(2024, 1, 10)}},
                                           {{2, lo}, {2, days(2024, 3, 1)}}}));
     // Two segments each: colours 0 and 19; the same-day segment counts.
-    EXPECT_EQ(pieces(c.segments[0]), (Pieces{{{0, days(2024, 1, 1)}, {0, days(2024, 1, 29)}},
+    EXPECT_EQ(pieces(d.segments[0]), (Pieces{{{0, days(2024, 1, 1)}, {0, days(2024, 1, 29)}},
                                              {{1, days(2024, 1, 10)}, {1, days(2024, 1, 10)}}}));
-    EXPECT_EQ(pieces(c.segments[19]), (Pieces{{{0, days(2024, 1, 29)}, {0, days(2024, 2, 27)}},
+    EXPECT_EQ(pieces(d.segments[19]), (Pieces{{{0, days(2024, 1, 29)}, {0, days(2024, 2, 27)}},
                                               {{1, days(2024, 1, 10)}, {1, days(2024, 4, 10)}}}));
     for (std::size_t colour = 1; colour < 19; ++colour)
-        EXPECT_THAT(pieces(c.segments[colour]), IsEmpty()) << colour;
+        EXPECT_THAT(pieces(d.segments[colour]), IsEmpty()) << colour;
 
     EXPECT_THAT(points(c.last_dates),
                 ElementsAre(Point{0, days(2024, 2, 27)}, Point{1, days(2024, 4, 10)},
@@ -101,7 +108,9 @@ TEST(EnrollmentChart, PatientsSideBySideInSpanTableOrder) {
 }
 
 TEST(EnrollmentChart, GapMarksOnlyAboveTheThreshold) {
-    const EnrollmentChart c = chart_of(cohort());
+    const EnrollmentChart chart = chart_of(cohort());
+    EXPECT_EQ(chart.largest_excess, 63);
+    const ChartDetail c = whole(chart);
     ASSERT_EQ(c.gap_marks.size(), 2u);
     const GapMark& p1 = c.gap_marks[0];
     EXPECT_EQ(p1.position, 0);
@@ -124,7 +133,7 @@ TEST(EnrollmentChart, GapMarksOnlyAboveTheThreshold) {
         const Table df = table_of({"code", "dos"},
                                   {{"A", Cell(start)}, {"A", Cell(*start.plus_days(k.gap_days))}});
         std::vector<std::string> marks;
-        for (const GapMark& m : chart_of(df, k.threshold).gap_marks)
+        for (const GapMark& m : whole(chart_of(df, k.threshold)).gap_marks)
             marks.push_back(m.excess);
         EXPECT_EQ(marks, k.marks) << k.gap_days << " days, threshold " << k.threshold;
     }
@@ -134,7 +143,7 @@ TEST(EnrollmentChart, GapsCountWholeDaysRoundedDown) {
     const Table df =
         table_of({"code", "dos"}, {{"A", Cell(*DateTime::from_parts(2024, 1, 1, 18))},
                                    {"A", Cell(*DateTime::from_parts(2024, 1, 30, 17))}});
-    EXPECT_THAT(chart_of(df).gap_marks, IsEmpty());  // 28 days and 23 hours
+    EXPECT_THAT(whole(chart_of(df)).gap_marks, IsEmpty());  // 28 days and 23 hours
 }
 
 TEST(EnrollmentChart, DateRangeAndProjectionCountRowsWithoutACode) {
@@ -157,7 +166,7 @@ TEST(EnrollmentChart, DateRangeAndProjectionCountRowsWithoutACode) {
 }
 
 TEST(EnrollmentChart, HoverTargetsAreTheSegmentsOnly) {
-    const EnrollmentChart c = chart_of(cohort());
+    const ChartDetail c = whole(chart_of(cohort()));
     ASSERT_EQ(c.hover.size(), 4u);
     EXPECT_EQ(c.hover.annotation(0), "Code: P1\nStart: 2024-01-01\nEnd: 2024-01-29");
     EXPECT_EQ(c.hover.annotation(2), "Code: P3\nStart: 2024-01-10\nEnd: 2024-01-10");
