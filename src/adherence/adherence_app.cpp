@@ -15,8 +15,7 @@
 #include "adherence/measures_workbook.h"
 #include "common/data/closing_date.h"
 #include "common/data/error.h"
-#include "common/data/path.h"
-#include "common/data/working_file.h"
+#include "common/data/working_files.h"
 #include "common/ui/chart_area.h"
 #include "common/ui/date_dialog.h"
 #include "common/ui/dialogs.h"
@@ -121,20 +120,20 @@ void AdherenceApp::build_right_panel() {
 }
 
 void AdherenceApp::load_file() {
-    const std::optional<std::string> path =
-        dialogs().open_file(root, "", table_file_filters({"Excel files", "*.xlsx *.xls"}));
-    if (path)
-        load_file_from_path(*path);
+    const std::vector<std::string> paths =
+        dialogs().open_files(root, "", table_file_filters({"Excel files", "*.xlsx *.xls"}));
+    if (!paths.empty())
+        load_file_from_path(paths);
 }
 
-void AdherenceApp::load_file_from_path(const std::string& path) {
+void AdherenceApp::load_file_from_path(const std::vector<std::string>& paths) {
     bool dispensings = false;
     try {
         const BusyCursor busy;
-        df_ = read_working_file(path).table;
-        data_path_ = path;
+        df_ = read_working_files(paths).table;
+        data_paths_ = paths;
         lbl_hint->hide();
-        lbl_file->setText(qt_text("File: " + base_name(path)));
+        lbl_file->setText(qt_text("File: " + working_files_label(paths)));
         try {
             check_adherence_columns(*df_);
         } catch (const MissingColumnError&) {
@@ -146,7 +145,7 @@ void AdherenceApp::load_file_from_path(const std::string& path) {
         dialogs().error(root, std::string(kAdherenceErrorTitle), adherence_error_text(e.what()));
     }
     if (dispensings)
-        point_to_measures(base_name(path));
+        point_to_measures(working_files_label(paths));
 }
 
 void AdherenceApp::point_to_measures(const std::string& name) {
@@ -171,11 +170,9 @@ void AdherenceApp::draw_plot(const RatioMeans& global_means) {
 }
 
 SaveRequest AdherenceApp::save_request() const {
-    return {"",
-            {{"Excel files", "*.xlsx"}},
-            std::string(kAdherenceSaveErrorTitle),
-            {},
-            {data_path_, measures_path_}};
+    std::vector<std::string> sources = data_paths_;
+    sources.insert(sources.end(), measures_paths_.begin(), measures_paths_.end());
+    return {"", {{"Excel files", "*.xlsx"}}, std::string(kAdherenceSaveErrorTitle), {}, sources};
 }
 
 void AdherenceApp::show_saved(const SaveResult& saved) {
@@ -201,9 +198,9 @@ void AdherenceApp::export_results() {
 }
 
 void AdherenceApp::compute_from_dispensings() {
-    const std::optional<std::string> path =
-        dialogs().open_file(root, "", table_file_filters({"Excel files", "*.xlsx"}));
-    if (!path)
+    const std::vector<std::string> paths =
+        dialogs().open_files(root, "", table_file_filters({"Excel files", "*.xlsx"}));
+    if (paths.empty())
         return;
     const std::optional<long long> gap =
         dialogs().ask_integer(root, "Gap (giorni)", "Gap (giorni)", 0, kDefaultEpisodeGap);
@@ -228,7 +225,7 @@ void AdherenceApp::compute_from_dispensings() {
     try {
         const BusyCursor busy;
         AdherenceMeasures computed =
-            compute_adherence_measures(read_working_file(*path).table, {*gap, close, *by_drug});
+            compute_adherence_measures(read_working_files(paths).table, {*gap, close, *by_drug});
         // process_data replaces nothing when it fails, so only df needs putting back.
         std::optional<Table> previous = std::exchange(df_, computed.rows);
         try {
@@ -237,11 +234,11 @@ void AdherenceApp::compute_from_dispensings() {
             df_ = std::move(previous);
             throw;
         }
-        data_path_ = *path;
-        measures_path_ = *path;
+        data_paths_ = paths;
+        measures_paths_ = paths;
         lbl_hint->hide();
         lbl_file->setText(
-            qt_text(measures_file_label(base_name(measures_path_), computed, close.has_value())));
+            qt_text(measures_file_label(working_files_label(paths), computed, close.has_value())));
         measures_ = std::move(computed);
     } catch (const std::exception& e) {
         dialogs().error(root, std::string(kAdherenceErrorTitle), measures_error_text(e.what()));
@@ -253,7 +250,7 @@ void AdherenceApp::export_measures() {
     if (!measures_)
         return;
     show_saved(save_with_dialog(root, save_request(), [this](const std::string& out) {
-        write_measures_workbook(out, *measures_, base_name(measures_path_));
+        write_measures_workbook(out, *measures_, working_files_name(measures_paths_));
     }));
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "adherence/adherence_measures.h"
 #include "adherence/adherence_summary.h"
@@ -34,15 +35,19 @@ class AdherenceApp : public QObject, public FileLoadingTool {
   public:
     explicit AdherenceApp(QWidget* root);
 
-    // Reads, labels the file, checks the columns and processes; a failure shows the
-    // "Errore" box and keeps what was done before it.
-    void load_file_from_path(const std::string& path) override;
+    // Reads the working file (one file, or several read as one), labels it, checks the
+    // columns and processes; a failure shows the "Errore" box and keeps what was done
+    // before it.
+    void load_file_from_path(const std::vector<std::string>& paths) override;
+    void load_file_from_path(const std::string& path) {
+        load_file_from_path(std::vector<std::string>{path});
+    }
     void load_file();
     void process_data();
     void draw_plot(const RatioMeans& global_means);
     void export_results();
-    // Computes the measures of a dispensing workbook and shows their summary as after a
-    // load; a failure shows the "Errore" box and changes nothing.
+    // Computes the measures of a dispensing workbook (or several files read as one) and shows their
+    // summary as after a load; a failure shows the "Errore" box and changes nothing.
     void compute_from_dispensings();
     // Writes the measures and parameters of the last computation.
     void export_measures();
@@ -77,9 +82,9 @@ class AdherenceApp : public QObject, public FileLoadingTool {
     std::optional<Table> df_;
     std::optional<Table> result_df_;
     std::optional<AdherenceMeasures> measures_;
-    // The workbooks df_ and measures_ were read from: never saved over.
-    std::string data_path_;
-    std::string measures_path_;
+    // The files df_ and measures_ were read from: never saved over.
+    std::vector<std::string> data_paths_;
+    std::vector<std::string> measures_paths_;
 };
 
 }  // namespace rwd

@@ -54,35 +54,32 @@ CohortApp::CohortApp(QWidget* root, ToolContext context)
     root->hide();
 }
 
-void CohortApp::start(const std::optional<std::string>& file_path) {
+void CohortApp::start(const std::vector<std::string>& file_paths) {
     gciclo = context_.cycle_length();
     try {
-        esegui_analisi_e_mostra(file_path);
+        esegui_analisi_e_mostra(file_paths);
     } catch (const std::exception& e) {
         end_with(root, "Errore Critico", "Errore imprevisto: ", e);
     }
 }
 
-void CohortApp::esegui_analisi_e_mostra(const std::optional<std::string>& file_path) {
-    std::string path;
-    if (file_path && !file_path->empty()) {
-        path = *file_path;
-    } else {
+void CohortApp::esegui_analisi_e_mostra(std::vector<std::string> file_paths) {
+    // An empty name is no file.
+    std::erase(file_paths, std::string());
+    if (file_paths.empty()) {
         std::vector<FileFilter> filters = table_file_filters({"File Excel", "*.xlsx"});
         filters.push_back({"Tutti i file", "*.*"});
-        const std::optional<std::string> chosen =
-            dialogs().open_file(root, "Seleziona il file Excel da analizzare", filters);
-        if (!chosen) {
+        file_paths = dialogs().open_files(root, "Seleziona il file Excel da analizzare", filters);
+        if (file_paths.empty()) {
             root->close();
             return;
         }
-        path = *chosen;
     }
     try {
         Risultati risultati;
         {
             BusyCursor busy;
-            risultati = calcola_risultati(read_cohort_workbook({path}), *gciclo);
+            risultati = calcola_risultati(read_cohort_workbook(file_paths), *gciclo);
         }
         analysed_path = path;
         mostra_maschera_risultati(risultati);

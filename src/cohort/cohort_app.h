@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cohort/risultati.h"
 #include "common/ui/tool_contract.h"
@@ -12,7 +13,8 @@ class QWidget;
 
 namespace rwd {
 
-// "👥 Popolazione": analyses one workbook as soon as it is started and turns its
+// "👥 Popolazione": analyses one working file (one file, or several read as one) as soon as
+// it is started and turns its
 // hidden tool window into the results window. A failure ends the tool: its box,
 // the failure on the error stream, the window closed.
 class CohortApp : public QObject, public StartingTool {
@@ -20,11 +22,11 @@ class CohortApp : public QObject, public StartingTool {
     // Hides the tool window at once; builds nothing.
     CohortApp(QWidget* root, ToolContext context);
 
-    // Copies the suite's cycle length from the context, then analyses `file_path` or
-    // a workbook the user picks.
-    void start(const std::optional<std::string>& file_path) override;
+    // Copies the suite's cycle length from the context, then analyses the files at
+    // `file_paths` or, without any, the files the user picks.
+    void start(const std::vector<std::string>& file_paths) override;
 
-    void esegui_analisi_e_mostra(const std::optional<std::string>& file_path);
+    void esegui_analisi_e_mostra(std::vector<std::string> file_paths);
     void mostra_maschera_risultati(const Risultati& risultati);
     void genera_grafico_casistica_annuale(const std::optional<Table>& df_analisi_annuale,
                                           QWidget* master_frame);

@@ -1,5 +1,8 @@
 #include "curve/curva_app.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
@@ -12,8 +15,7 @@
 #include "common/data/closing_date.h"
 #include "common/data/error.h"
 #include "common/data/local_time.h"
-#include "common/data/path.h"
-#include "common/data/working_file.h"
+#include "common/data/working_files.h"
 #include "common/ui/chart_area.h"
 #include "common/ui/date_dialog.h"
 #include "common/ui/dialogs.h"
@@ -110,20 +112,20 @@ void CurvaApp::show_threshold() {
 }
 
 void CurvaApp::load_file() {
-    const std::optional<std::string> path = dialogs().open_file(
+    const std::vector<std::string> paths = dialogs().open_files(
         root, std::string(kCurveOpenTitle), table_file_filters({"Excel files", "*.xlsx *.xls"}));
-    if (path)
-        load_file_from_path(*path);
+    if (!paths.empty())
+        load_file_from_path(paths);
 }
 
-void CurvaApp::load_file_from_path(const std::string& path) {
+void CurvaApp::load_file_from_path(const std::vector<std::string>& paths) {
     try {
         const BusyCursor busy;
-        df_ = read_working_file(path).table;
+        df_ = read_working_files(paths).table;
         convert_dos_strict(*df_);
-        lbl_info->setText(qt_text(curve_loaded_file_text(base_name(path))));
+        lbl_info->setText(qt_text(curve_loaded_file_text(working_files_label(paths))));
         process_data();
-        agg_file_ = path;
+        agg_files_ = paths;
         draw_plot();
     } catch (const std::exception& e) {
         dialogs().error(root, std::string(kCurveErrorTitle), curve_load_error_text(e.what()));
@@ -188,7 +190,11 @@ void CurvaApp::prepara_per_TTD() {
         dialogs().error(root, "Errore Data", *refusal);
         return;
     }
-    const TtdRunSource source{agg_file_, {*gap, *dchius, *cycle}, local_now()};
+    // Named as `rwd km` names its FILE arguments.
+    const TtdRunSource source{fmt::format("{}", fmt::join(agg_files_, ", ")),
+                              {*gap, *dchius, *cycle},
+                              local_now(),
+                              agg_files_};
     TtdRun run;
     {
         const BusyCursor busy;

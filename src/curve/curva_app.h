@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/data/table.h"
 #include "common/ui/tool_contract.h"
@@ -35,9 +36,13 @@ class CurvaApp : public QObject, public FileLoadingTool {
     // Reads the cycle length from `context` each time a TTD run asks for it.
     CurvaApp(QWidget* root, ToolContext context);
 
-    // Reads, converts `dos`, labels the file, reduces and draws; a failure shows the
-    // "Errore" box and keeps what was done before it.
-    void load_file_from_path(const std::string& path) override;
+    // Reads the working file (one file, or several read as one), converts `dos`, labels
+    // the file, reduces and draws; a failure shows the "Errore" box and keeps what was
+    // done before it.
+    void load_file_from_path(const std::vector<std::string>& paths) override;
+    void load_file_from_path(const std::string& path) {
+        load_file_from_path(std::vector<std::string>{path});
+    }
     void load_file();
     void set_threshold();
     void process_data();
@@ -75,7 +80,7 @@ class CurvaApp : public QObject, public FileLoadingTool {
     ToolContext context_;
     std::optional<Table> df_;
     std::optional<Table> agg_df_;
-    std::string agg_file_;  // the workbook agg_df_ was made from
+    std::vector<std::string> agg_files_;  // the files agg_df_ was made from
     Column codes_;
     std::int64_t threshold_ = 28;
     QPointer<EnrollmentView> view_;

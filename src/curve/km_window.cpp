@@ -149,7 +149,7 @@ void KaplanMeierWindow::export_km() {
         {{"Excel", "*.xlsx"}},
         std::string(kCurveSaveErrorTitle),
         [](const std::string& description) { return curve_export_error_text(description); },
-        {source_.file}};
+        source_.files};
     if (save_with_dialog(this, request, [this](const std::string& path) {
             write_km_workbook(path, km_, sweep_, source_);
         }).saved) {

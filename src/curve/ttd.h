@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/data/datetime.h"
 #include "common/data/table.h"
@@ -24,9 +25,11 @@ struct TtdInputs {
 
 // Where a TTD run came from, for the reports made of it later.
 struct TtdRunSource {
-    std::string file;  // the workbook as the user named it
+    std::string file;  // the working file as the user named it; a set, its paths joined by ", "
     TtdInputs inputs;
     DateTime run_time;  // local date and time of the run
+    // The files the run was read from, which no report of it may be saved over.
+    std::vector<std::string> files = {};
 };
 
 // The tables of one TTD run.

@@ -168,7 +168,7 @@ void TtdResultsWindow::export_xkm() {
         {{"Excel", "*.xlsx"}},
         std::string(kCurveSaveErrorTitle),
         [](const std::string& description) { return curve_export_error_text(description); },
-        {source_.file}};
+        source_.files};
     if (save_with_dialog(this, request, [this](const std::string& path) {
             write_xkm(path, df_calc_);
         }).saved) {

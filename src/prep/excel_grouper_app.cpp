@@ -15,9 +15,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "common/data/path.h"
 #include "common/data/table_file.h"
-#include "common/data/working_file.h"
+#include "common/data/working_files.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/file_filter.h"
 #include "common/ui/guide_link.h"
@@ -192,9 +191,9 @@ QWidget* ExcelGrouperApp::build_preview_frame() {
 }
 
 void ExcelGrouperApp::load_excel() {
-    const std::optional<std::string> path =
-        dialogs().open_file(root, "", table_file_filters({"Excel files", "*.xlsx *.xls"}));
-    if (!path)
+    const std::vector<std::string> paths =
+        dialogs().open_files(root, "", table_file_filters({"Excel files", "*.xlsx *.xls"}));
+    if (paths.empty())
         return;
     text_preview->clear();
     try {
@@ -203,19 +202,19 @@ void ExcelGrouperApp::load_excel() {
         Table loaded;
         {
             BusyCursor busy;
-            loaded = normalize_columns(read_working_file(*path).table);
+            loaded = normalize_columns(read_working_files(paths).table);
         }
         df = std::move(loaded);
-        loaded_path = *path;
-        show_loaded(*path);
+        loaded_paths = paths;
+        show_loaded(paths);
     } catch (const std::exception& e) {
         dialogs().error(root, std::string(kLoadErrorTitle), load_error_text(e.what()));
     }
     force_focus(root);
 }
 
-void ExcelGrouperApp::show_loaded(const std::string& path) {
-    file_label->setText(qt_text("File caricato: " + base_name(path)));
+void ExcelGrouperApp::show_loaded(const std::vector<std::string>& paths) {
+    file_label->setText(qt_text("File caricato: " + working_files_label(paths)));
     set_role(file_label, ColorRole::Success);
     set_sum_values();
     rebuild_check_boxes();
@@ -296,7 +295,7 @@ void ExcelGrouperApp::run(const AggregationParams& params) {
         {{"Excel files", "*.xlsx"}},
         std::string(kProcessingErrorTitle),
         [](const std::string& description) { return processing_error_text(description); },
-        {loaded_path}};
+        loaded_paths};
     const SaveResult saved = save_with_dialog(root, request, [&result](const std::string& out) {
         write_table_file(out, result, std::string(kResultSheetName));
     });

@@ -29,7 +29,8 @@ class ExcelGrouperApp : public QObject {
   public:
     explicit ExcelGrouperApp(QWidget* root);
 
-    // The load button: asks for a workbook, reads and normalises it, rebuilds the
+    // The load button: asks for a workbook or several files of one cohort, reads them as one
+    // and normalises the names, rebuilds the
     // check boxes and the sum list (keeping its choice) and previews it.
     void load_excel();
     // The run button: checks the choices, aggregates, previews, asks where to save.
@@ -39,7 +40,7 @@ class ExcelGrouperApp : public QObject {
 
     QWidget* root;
     std::optional<Table> df;
-    std::string loaded_path;  // where df was read from: never saved over
+    std::vector<std::string> loaded_paths;  // where df was read from: never saved over
     CheckVars check_vars_group;
     CheckVars check_vars_max;
     QComboBox* sum_var = nullptr;
@@ -58,7 +59,7 @@ class ExcelGrouperApp : public QObject {
     QWidget* build_params_frame();
     QWidget* build_preview_frame();
 
-    void show_loaded(const std::string& path);
+    void show_loaded(const std::vector<std::string>& paths);
     void set_sum_values();
     void rebuild_check_boxes();
     // The sum choice: a column of the list, or one left from an earlier workbook.

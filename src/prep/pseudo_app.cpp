@@ -17,7 +17,7 @@
 
 #include "common/data/path.h"
 #include "common/data/table_ops.h"
-#include "common/data/working_file.h"
+#include "common/data/working_files.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/file_filter.h"
 #include "common/ui/handlers.h"
@@ -237,9 +237,9 @@ void PseudoApp::build_preview() {
 }
 
 void PseudoApp::load_file() {
-    const std::optional<std::string> path = dialogs().open_file(
+    const std::vector<std::string> paths = dialogs().open_files(
         root, "Seleziona il file Excel", table_file_filters({"Excel Files", "*.xlsx *.xls"}));
-    if (!path)
+    if (paths.empty())
         return;
     try {
         // Nothing of the window changes until the workbook is read, so a failed
@@ -247,11 +247,11 @@ void PseudoApp::load_file() {
         Table loaded;
         {
             BusyCursor busy;
-            loaded = read_working_file(*path).table;
+            loaded = read_working_files(paths).table;
         }
         df = std::move(loaded);
-        loaded_path = *path;
-        lbl_file->setText(qt_text(base_name(*path)));
+        loaded_paths = paths;
+        lbl_file->setText(qt_text(working_files_label(paths)));
         show_preview(head(*df, kLoadedPreviewRows));
         btn_process->show();
         btn_export->hide();
@@ -357,7 +357,7 @@ void PseudoApp::process_keyed() {
 
 void PseudoApp::export_file() {
     const SaveRequest request{
-        "", {{"Excel Files", "*.xlsx"}}, std::string(kExportErrorTitle), {}, {loaded_path}};
+        "", {{"Excel Files", "*.xlsx"}}, std::string(kExportErrorTitle), {}, loaded_paths};
     const SaveResult saved = save_with_dialog(root, request, [this](const std::string& out) {
         if (df_key_info) {
             write_keyed_pseudonymised(out, *df, *df_key_info,

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/data/table.h"
 
@@ -27,7 +28,8 @@ class PseudoApp : public QObject {
   public:
     explicit PseudoApp(QWidget* root);
 
-    // The load button: asks for a workbook, reads it and previews its first rows.
+    // The load button: asks for a workbook or several files of one cohort, reads them as one
+    // and previews the first rows.
     void load_file();
     // Fills the preview table with the table's columns and rows.
     void show_preview(const Table& table);
@@ -43,7 +45,7 @@ class PseudoApp : public QObject {
 
     QWidget* root;
     std::optional<Table> df;
-    std::string loaded_path;  // where df was read from: never saved over
+    std::vector<std::string> loaded_paths;  // where df was read from: never saved over
     std::optional<Table> df_dict;
     // Set by a keyed transform: the key's sheet and the key file it came from.
     std::optional<Table> df_key_info;

@@ -81,7 +81,7 @@ void Dashboard::load_universal_file(const std::optional<std::string>& path,
         cancel_choice();
         return;
     }
-    state_.LOADED_FILE_PATH = *path;
+    state_.LOADED_FILE_PATHS = {*path};
     show_name(base_name(*path));
     show_read([&] { return read_working_file(*path, choices); });
 }
@@ -99,8 +99,7 @@ void Dashboard::load_universal_files(const std::vector<std::string>& paths,
         return;
     }
     lbl_file_format.text.clear();
-    // The tools open one file by its name; a set has none they could take over.
-    state_.LOADED_FILE_PATH.reset();
+    state_.LOADED_FILE_PATHS = paths;
     const std::string counted = fmt::format("{} file", files.size());
     show_name(counted);
     if (show_read([&] { return read_working_files(paths, choices); }))
@@ -133,7 +132,7 @@ bool Dashboard::show_read(const std::function<WorkingFile()>& read_file) {
 }
 
 void Dashboard::cancel_choice() {
-    state_.LOADED_FILE_PATH.reset();
+    state_.LOADED_FILE_PATHS.clear();
     lbl_loaded_file = {"Nessun file selezionato", ColorRole::Danger};
     lbl_dashboard_file = {"Nessun file selezionato", ColorRole::Danger};
     txt_dashboard_preview.clear();

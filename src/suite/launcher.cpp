@@ -50,12 +50,13 @@ QWidget* open_app(QWidget* main_window, const SuiteState& state, const ToolFacto
         // starting tool shows its window itself when it has something to show.
         if (!starting)
             window->show();
-        const std::optional<std::string> working_file =
-            use_universal_file ? state.LOADED_FILE_PATH : std::nullopt;
+        const std::vector<std::string> working_file =
+            use_universal_file ? state.LOADED_FILE_PATHS : std::vector<std::string>{};
         if (starting) {
             starting->start(working_file);
-        } else if (auto* loading = dynamic_cast<FileLoadingTool*>(tool); loading && working_file) {
-            loading->load_file_from_path(*working_file);
+        } else if (auto* loading = dynamic_cast<FileLoadingTool*>(tool);
+                   loading && !working_file.empty()) {
+            loading->load_file_from_path(working_file);
         }
     } catch (const std::exception& e) {
         if (window)

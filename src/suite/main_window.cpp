@@ -351,10 +351,14 @@ void MainWindow::show_dashboard() {
 }
 
 void MainWindow::load_universal_file() {
-    const std::optional<std::string> path = dialogs().open_file(
+    const std::vector<std::string> paths = dialogs().open_files(
         this, "Seleziona File Universale", table_file_filters({"Excel files", "*.xlsx *.xls"}));
     BusyCursor busy;
-    dashboard_.load_universal_file(path);
+    if (paths.empty()) {
+        dashboard_.load_universal_file(std::nullopt);
+    } else {
+        dashboard_.load_universal_files(paths);
+    }
     show_dashboard();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/data/cycle_length.h"
 #include "common/data/table.h"
@@ -12,8 +13,9 @@ namespace rwd {
 // What the dashboard shares with the tools: one, owned by main(). Only the dashboard
 // writes it; tools read what the launcher hands them, on the event-loop thread.
 struct SuiteState {
-    // The working file, once chosen (its reading may have failed).
-    std::optional<std::string> LOADED_FILE_PATH;
+    // The working file, once chosen (its reading may have failed): its one path, or the
+    // paths of the files read as one, in the order chosen; empty before a choice.
+    std::vector<std::string> LOADED_FILE_PATHS;
     // The table last read successfully from a working file.
     std::optional<Table> DF_GLOBAL;
     // Days per treatment cycle; always at least 1.

@@ -12,10 +12,12 @@
 #include <memory>
 
 #include "adherence/adherence_plot.h"
+#include "common/data/same_file.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
 #include "common/ui/chart_area.h"
 #include "common/ui/date_dialog_answer.h"
+#include "common/ui/demo_halves.h"
 #include "common/ui/dialogs_fixture.h"
 #include "common/ui/whole_on_screen.h"
 #include "suite/launcher.h"
@@ -330,6 +332,43 @@ TEST_F(AdherenceAppTest, ComputesFromDispensingsAndShowsTheirSummary) {
     EXPECT_EQ(app_->measures()->gap, 19);
 }
 
+// The demo's two halves, a workbook and a CSV picked together, give the measures of the
+// whole demo; the label and the exported parameters name the set as `rwd` does, and no
+// export replaces one of its files.
+TEST_F(AdherenceAppTest, MeasuresOfASetOfFilesAreThoseOfOneFileHoldingAllRows) {
+    const test::DemoHalves demo = test::write_demo_halves(dir_.file(""));
+    const auto compute_from = [this](const std::vector<std::string>& files) {
+        scripted_.answer_files(files);
+        scripted_.answer_prompt("30");
+        scripted_.fill_modal(type_date("31", "12", "2024"));
+        scripted_.answer_question(false);
+        button(QStringLiteral("🧮 Calcola da dispensazioni"))->click();
+        ASSERT_TRUE(app_->measures());
+    };
+    compute_from({demo.whole});
+    const auto whole_rows = describe(app_->measures()->rows);
+    const std::string whole_stats = text_of(app_->lbl_stats);
+    std::string label = text_of(app_->lbl_file);
+    compute_from(demo.set());
+    EXPECT_GT(app_->measures()->rows.row_count(), 100u);
+    EXPECT_EQ(describe(app_->measures()->rows), whole_rows);
+    EXPECT_EQ(text_of(app_->lbl_stats), whole_stats);
+    label.replace(label.find("dispensazioni_demo.xlsx"), 23, "1_gennaio.xlsx + 1 file");
+    EXPECT_EQ(text_of(app_->lbl_file), label);
+
+    const std::string out = dir_.file("misure.xlsx").string();
+    scripted_.answer_file(out);
+    button(QStringLiteral("💾 Esporta Misure"))->click();
+    EXPECT_EQ(describe(test::read_sheet(out, 2).column("valore"))[0],
+              "t:1_gennaio.xlsx, 2_febbraio.csv");
+    for (const std::string& source : demo.set()) {
+        scripted_.answer_file(source);
+        button(QStringLiteral("💾 Esporta Misure"))->click();
+        EXPECT_THAT(scripted_.shown().back(), WasShown(DialogKind::Error, "Errore Salvataggio",
+                                                       output_is_source_text(source)));
+    }
+}
+
 TEST_F(AdherenceAppTest, AnEmptyClosingDateClosesAtTheLatestDispensingAndSaysSo) {
     scripted_.answer_file(dispensings());
     scripted_.answer_prompt("90");
@@ -477,7 +516,7 @@ TEST_F(AdherenceAppTest, TheLauncherOpensTheToolFilledWithTheWorkingFile) {
     ASSERT_NE(entry, entries.end());
     ASSERT_TRUE(entry->factory);
     SuiteState state;
-    state.LOADED_FILE_PATH = path;
+    state.LOADED_FILE_PATHS = {path};
     QWidget* window = open_app(root_.get(), state, entry->factory, entry->window_title, true);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Analisi Aderenze"));

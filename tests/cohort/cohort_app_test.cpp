@@ -23,6 +23,7 @@
 #include "common/data/table_text.h"
 #include "common/data/workbook_writer.h"
 #include "common/ui/chart_area.h"
+#include "common/ui/demo_halves.h"
 #include "common/ui/dialogs_fixture.h"
 #include "common/ui/tool_context_fixture.h"
 #include "common/ui/whole_on_screen.h"
@@ -138,7 +139,7 @@ TEST_F(CohortAppTest, ConstructedHiddenWithoutWidgetsOrCycle) {
 
 TEST_F(CohortAppTest, FullResultsWindow) {
     cycle_ = 30;
-    app_->start(workbook(cohort()));
+    app_->start({workbook(cohort())});
     cycle_ = 10;  // later changes do not reach the analysis
     EXPECT_THAT(scripted_.shown(), IsEmpty());
     ASSERT_TRUE(window_);
@@ -244,7 +245,7 @@ TEST_F(CohortAppTest, FullResultsWindow) {
 }
 
 TEST_F(CohortAppTest, EveryFigureNotAvailable) {
-    app_->start(workbook(table_of({"hospital"}, {{"Roma"}})));
+    app_->start({workbook(table_of({"hospital"}, {{"Roma"}}))});
     ASSERT_TRUE(window_);
     std::vector<std::string> texts;
     for (const Line& l : key_figure_lines())
@@ -269,8 +270,8 @@ TEST_F(CohortAppTest, EveryFigureNotAvailable) {
 }
 
 TEST_F(CohortAppTest, WithoutAPathTheDialogAsksAndACancelClosesSilently) {
-    for (const std::optional<std::string>& given :
-         {std::optional<std::string>(), std::optional<std::string>("")}) {
+    for (const std::vector<std::string>& given :
+         {std::vector<std::string>(), std::vector<std::string>{""}}) {
         if (!window_)
             SetUp();
         scripted_.answer_file(std::nullopt);
@@ -286,9 +287,33 @@ TEST_F(CohortAppTest, WithoutAPathTheDialogAsksAndACancelClosesSilently) {
               "*.txt);;Tutti i file (*.*)");
 }
 
+// The demo's two halves, picked together or handed over by the dashboard, show the key
+// figures of the whole demo.
+TEST_F(CohortAppTest, ASetOfFilesShowsWhatOneFileHoldingAllRowsShows) {
+    const test::DemoHalves demo = test::write_demo_halves(dir_);
+    app_->start({demo.whole});
+    ASSERT_TRUE(window_);
+    const std::vector<Line> whole = key_figure_lines();
+    ASSERT_GT(whole.size(), 3u);
+    delete window_.data();
+
+    SetUp();
+    app_->start(demo.set());
+    ASSERT_TRUE(window_);
+    EXPECT_EQ(key_figure_lines(), whole);
+    delete window_.data();
+
+    SetUp();
+    scripted_.answer_files(demo.set());
+    app_->start({});
+    ASSERT_TRUE(window_);
+    EXPECT_TRUE(scripted_.shown().back().several);
+    EXPECT_EQ(key_figure_lines(), whole);
+}
+
 TEST_F(CohortAppTest, TheChosenWorkbookIsAnalysed) {
     scripted_.answer_file(workbook(cohort()));
-    app_->start(std::nullopt);
+    app_->start({});
     ASSERT_TRUE(window_);
     EXPECT_EQ(key_figure_lines()[1].text, "• Code unici (Nr_tratt): 3");
 }
@@ -300,7 +325,7 @@ TEST_F(CohortAppTest, AFailedAnalysisShowsItsBoxAndClosesTheWindow) {
         if (!window_)
             SetUp();
         ::testing::internal::CaptureStderr();
-        app_->start(path);
+        app_->start({path});
         const std::string err = ::testing::internal::GetCapturedStderr();
         settle();
         EXPECT_FALSE(window_) << path;
@@ -317,9 +342,9 @@ TEST_F(CohortAppTest, AFailedAnalysisShowsItsBoxAndClosesTheWindow) {
 // Dialogs whose open dialog itself fails.
 class FailingOpenDialogs : public ScriptedDialogs {
   protected:
-    std::optional<std::string> choose_open_path(QWidget*, const std::string&,
-                                                const std::vector<FileFilter>&,
-                                                const std::string&) override {
+    std::vector<std::string> choose_open_paths(QWidget*, const std::string&,
+                                               const std::vector<FileFilter>&,
+                                               const std::string&) override {
         throw std::runtime_error("finestra non disponibile");
     }
 };
@@ -328,7 +353,7 @@ TEST_F(CohortAppTest, AFailureOutsideTheAnalysisIsUnexpected) {
     FailingOpenDialogs failing;
     ScopedDialogs scope(failing);
     ::testing::internal::CaptureStderr();
-    app_->start(std::nullopt);
+    app_->start({});
     const std::string err = ::testing::internal::GetCapturedStderr();
     settle();
     EXPECT_FALSE(window_);

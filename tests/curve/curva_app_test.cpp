@@ -14,10 +14,12 @@
 #include <memory>
 
 #include "common/data/path.h"
+#include "common/data/table_text.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
 #include "common/ui/chart_area.h"
 #include "common/ui/date_dialog_answer.h"
+#include "common/ui/demo_halves.h"
 #include "common/ui/dialogs_fixture.h"
 #include "common/ui/tool_context_fixture.h"
 #include "common/ui/whole_on_screen.h"
@@ -293,6 +295,50 @@ TEST_F(CurvaAppTest, LoadingDrawsWhatTheChartGeometryComputed) {
     button(QStringLiteral("📂 Carica Excel"))->click();
     EXPECT_EQ(scripted_.shown().size(), 2u);
     EXPECT_EQ(text_of(app_->lbl_info), "File caricato:\ncoorte.xlsx");
+}
+
+// The demo's two halves, a workbook and a CSV picked together, draw what the whole demo
+// draws; the label names the set.
+TEST_F(CurvaAppTest, ASetOfFilesDrawsWhatOneFileHoldingAllRowsDraws) {
+    const test::DemoHalves demo = test::write_demo_halves(dir_.file(""));
+    scripted_.answer_files(demo.set());
+    button(QStringLiteral("📂 Carica Excel"))->click();
+    ASSERT_EQ(scripted_.shown().size(), 1u);
+    EXPECT_TRUE(scripted_.shown()[0].several);
+    EXPECT_EQ(text_of(app_->lbl_info), "File caricato:\n1_gennaio.xlsx + 1 file");
+
+    CurvaApp* const from_set = app_;
+    const auto kept_open = std::move(root_);
+    open_tool();
+    app_->load_file_from_path(demo.whole);
+    ASSERT_TRUE(from_set->agg_df());
+    EXPECT_EQ(from_set->df()->row_count(), app_->df()->row_count());
+    EXPECT_EQ(table_text(*from_set->agg_df()), table_text(*app_->agg_df()));
+    EXPECT_EQ(text_of(from_set->lbl_projection), text_of(app_->lbl_projection));
+    ASSERT_EQ(from_set->fig->plottableCount(), app_->fig->plottableCount());
+    for (int i = 0; i < app_->fig->plottableCount(); ++i)
+        EXPECT_EQ(data_of(from_set->fig->plottable(i)), data_of(app_->fig->plottable(i))) << i;
+    EXPECT_EQ(labels_of(from_set->fig->xAxis), labels_of(app_->fig->xAxis));
+    EXPECT_GT(from_set->fig->xAxis->tickVectorLabels().size(), 10);
+}
+
+// A set that cannot be read whole names the file that failed and leaves the tool as it was.
+TEST_F(CurvaAppTest, ASetWithAFileThatFailsKeepsWhatWasLoaded) {
+    const std::string good = workbook("coorte.xlsx", cohort());
+    const std::string other = dir_.file("listino.csv").string();
+    std::ofstream(other) << "farmaco;prezzo\nDRUG_A;12,5\n";
+    app_->load_file_from_path(good);
+    const EnrollmentChart drawn = expected_chart(good);
+    scripted_.answer_files({good, other});
+    button(QStringLiteral("📂 Carica Excel"))->click();
+    ASSERT_EQ(scripted_.shown().size(), 2u);
+    EXPECT_THAT(scripted_.shown()[1],
+                WasShown(DialogKind::Error, "Errore",
+                         "Errore lettura file: listino.csv non ha nessuna colonna in comune con "
+                         "il primo file: non è un estratto della stessa coorte"));
+    EXPECT_EQ(text_of(app_->lbl_info), "File caricato:\ncoorte.xlsx");
+    EXPECT_EQ(app_->df()->row_count(), 8u);
+    expect_drawn(drawn);
 }
 
 TEST_F(CurvaAppTest, ThresholdBeforeALoadOnlyRelabels) {
@@ -585,7 +631,7 @@ TEST_F(CurvaAppTest, TheLauncherOpensTheToolDrawnWithTheWorkingFile) {
     ASSERT_NE(entry, entries.end());
     ASSERT_TRUE(entry->factory);
     SuiteState state;
-    state.LOADED_FILE_PATH = path;
+    state.LOADED_FILE_PATHS = {path};
     QWidget* window = open_app(root_.get(), state, entry->factory, entry->window_title, true);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Curva Arruolamento"));

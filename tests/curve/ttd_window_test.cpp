@@ -17,6 +17,7 @@
 #include "common/ui/chart_area.h"
 #include "common/ui/date_dialog.h"
 #include "common/ui/date_dialog_answer.h"
+#include "common/ui/demo_halves.h"
 #include "common/ui/dialogs_fixture.h"
 #include "common/ui/tool_context_fixture.h"
 #include "common/ui/whole_on_screen.h"
@@ -260,6 +261,36 @@ TEST_F(TtdWindowTest, NeitherExportReplacesTheLoadedWorkbookUnderAnyName) {
     EXPECT_EQ(test::file_bytes(loaded), before);
     EXPECT_EQ(test::folder_entries(dir_.file("")),
               (std::vector<std::string>{"collegamento.xlsx", "coorte.xlsx"}));
+}
+
+// The demo's two halves read as one run as the whole demo runs, and neither export is ever
+// saved over a file of the set.
+TEST_F(TtdWindowTest, ASetOfFilesRunsAsOneFileAndNoExportReplacesOneOfIt) {
+    const test::DemoHalves demo = test::write_demo_halves(dir_.file(""));
+    app_->load_file_from_path(demo.whole);
+    run("60", "31", "12", "2024", "28");
+    app_->load_file_from_path(demo.set());
+    run("60", "31", "12", "2024", "28");
+    const std::vector<TtdResultsWindow*> windows = results();
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(describe(windows[1]->df_calc()), describe(windows[0]->df_calc()));
+    ASSERT_EQ(windows[1]->table->rowCount(), windows[0]->table->rowCount());
+    for (int r = 0; r < windows[0]->table->rowCount(); ++r)
+        for (int c = 0; c < windows[0]->table->columnCount(); ++c)
+            EXPECT_EQ(windows[1]->table->item(r, c)->text(), windows[0]->table->item(r, c)->text());
+
+    KaplanMeierWindow* km = windows[1]->open_kaplan_meier();
+    const std::string before = test::file_bytes(demo.second);
+    for (QPushButton* button : {windows[1]->export_button, km->export_button}) {
+        for (const std::string& chosen : demo.set()) {
+            scripted_.answer_file(chosen);
+            button->click();
+            EXPECT_THAT(scripted_.shown().back(), WasShown(DialogKind::Error, "Errore Salvataggio",
+                                                           output_is_source_text(chosen)))
+                << chosen;
+        }
+    }
+    EXPECT_EQ(test::file_bytes(demo.second), before);
 }
 
 TEST_F(TtdWindowTest, AHeaderOnlyWorkbookStillRuns) {

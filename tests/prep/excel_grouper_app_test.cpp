@@ -16,9 +16,12 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "common/data/same_file.h"
 #include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
+#include "common/ui/demo_halves.h"
 #include "common/ui/dialogs_fixture.h"
 #include "common/ui/theme.h"
 #include "common/ui/whole_on_screen.h"
@@ -338,6 +341,52 @@ TEST_F(ExcelGrouperAppTest, AFailedLoadKeepsThePreviousTableAndEmptiesThePreview
     EXPECT_THAT(scripted_.shown()[2].text, ::testing::HasSubstr("non è un testo: 12"));
 }
 
+// The demo's two halves, a workbook and a CSV picked together, aggregate to what the whole
+// demo aggregates to; the label names the set, and the result is never saved over one of it.
+TEST_F(ExcelGrouperAppTest, ASetOfFilesAggregatesAsOneFileHoldingAllRows) {
+    const test::DemoHalves demo = test::write_demo_halves(dir_);
+    const auto aggregate = [this](ExcelGrouperApp& app, const std::vector<std::string>& files,
+                                  const std::string& out) {
+        scripted_.answer_files(files);
+        app.load_excel();
+        for (const char* name : {"code", "drug_id", "dos"})
+            for (const auto& [n, box] : app.check_vars_group)
+                box->setChecked(box->isChecked() || n == name);
+        for (const char* name : {"ddn", "sex"})
+            for (const auto& [n, box] : app.check_vars_max)
+                box->setChecked(box->isChecked() || n == name);
+        app.sum_var->setCurrentIndex(app.sum_var->findText(QStringLiteral("mg")));
+        scripted_.answer_file(out);
+        app.process_data();
+        EXPECT_EQ(scripted_.shown().back().kind, DialogKind::Information) << out;
+    };
+    QWidget whole_window;
+    ExcelGrouperApp whole(&whole_window);
+    aggregate(whole, {demo.whole}, path("intero.xlsx"));
+    aggregate(app_, {demo.second, demo.first}, path("insieme.xlsx"));
+
+    EXPECT_EQ(app_.file_label->text(), QStringLiteral("File caricato: 1_gennaio.xlsx + 1 file"));
+    EXPECT_THAT(app_.loaded_paths, ElementsAre(demo.first, demo.second));
+    const Table written = read_workbook(path("insieme.xlsx"));
+    EXPECT_GT(written.row_count(), 1000u);
+    EXPECT_EQ(describe(written), describe(read_workbook(path("intero.xlsx"))));
+    EXPECT_EQ(preview(), whole.text_preview->toPlainText().toStdString());
+
+    const auto bytes = [](const std::string& file) {
+        std::ostringstream text;
+        text << std::ifstream(file, std::ios::binary).rdbuf();
+        return text.str();
+    };
+    const std::string before = bytes(demo.second);
+    for (const std::string& source : demo.set()) {
+        scripted_.answer_file(source);
+        app_.process_data();
+        EXPECT_THAT(scripted_.shown().back(), WasShown(DialogKind::Error, "Errore di Elaborazione",
+                                                       output_is_source_text(source)));
+    }
+    EXPECT_EQ(bytes(demo.second), before);
+}
+
 TEST_F(ExcelGrouperAppTest, WideningTheWindowWidensBothFrames) {
     load(raw_workbook());
     window_.resize(600, window_.height());
@@ -355,7 +404,7 @@ TEST(AggregatorLauncher, TheSidebarButtonOpensAnEmptyAggregator) {
     ASSERT_TRUE(entries[0].factory);
     QWidget main_window;
     SuiteState state;
-    state.LOADED_FILE_PATH = "/dati/lavoro.xlsx";
+    state.LOADED_FILE_PATHS = {"/dati/lavoro.xlsx"};
     QWidget* tool = open_app(&main_window, state, entries[0].factory, entries[0].window_title,
                              entries[0].use_universal_file);
     ASSERT_NE(tool, nullptr);

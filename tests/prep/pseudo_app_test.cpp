@@ -280,6 +280,49 @@ TEST_F(PseudoAppTest, TheExportNeverReplacesTheLoadedWorkbook) {
     EXPECT_EQ(read_workbook(path("uscita.xlsx")).column(1).text(0), "X1000Y");
 }
 
+// Monthly extracts picked together are read as one table, named by the first and a count;
+// the export replaces none of them, and a set with a file that fails changes nothing.
+TEST_F(PseudoAppTest, ASetOfFilesIsOneTableThatTheExportNeverReplacesAPartOf) {
+    const std::string january = patients("gennaio.xlsx");
+    const std::string february = path("febbraio.csv");
+    std::ofstream(february) << "code;id\nB;12\nE;13\n";
+    scripted_.answer_files({february, january});
+    button("📂 Scegli File Excel")->click();
+    EXPECT_TRUE(scripted_.shown().back().several);
+    EXPECT_EQ(app_.lbl_file->text(), QStringLiteral("febbraio.csv + 1 file"));
+    ASSERT_TRUE(app_.df);
+    EXPECT_EQ(app_.df->row_count(), 14u);
+    // In name order: February's rows first.
+    EXPECT_EQ(describe(app_.df->column("code"))[1], "t:E");
+    EXPECT_EQ(describe(app_.df->column("id"))[2], "i:0");
+    transform();
+    const Rows transformed = preview();
+
+    std::ifstream in(february, std::ios::binary);
+    const std::string before{std::istreambuf_iterator<char>(in), {}};
+    for (const std::string& chosen : {january, february}) {
+        scripted_.answer_file(chosen);
+        app_.btn_export->click();
+        EXPECT_THAT(scripted_.shown().back(), WasShown(DialogKind::Error, "Errore Salvataggio",
+                                                       output_is_source_text(chosen)));
+    }
+    std::ifstream after(february, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), before);
+
+    const std::string stray = path("listino.csv");
+    std::ofstream(stray) << "farmaco;prezzo\nDRUG_A;12,5\n";
+    scripted_.answer_files({january, stray});
+    button("📂 Scegli File Excel")->click();
+    EXPECT_THAT(scripted_.shown().back(),
+                WasShown(DialogKind::Error, "Errore",
+                         "Impossibile leggere il file.\nlistino.csv non ha nessuna colonna in "
+                         "comune con il primo file: non è un estratto della stessa coorte"));
+    EXPECT_EQ(app_.lbl_file->text(), QStringLiteral("febbraio.csv + 1 file"));
+    EXPECT_EQ(app_.df->row_count(), 14u);
+    EXPECT_EQ(preview(), transformed);
+    EXPECT_FALSE(app_.btn_export->isHidden());
+}
+
 TEST_F(PseudoAppTest, CtrlOLoadsAndCtrlSExportsOnceThereIsAnExport) {
     scripted_.answer_file(patients());
     QTest::keyClick(&window_, Qt::Key_O, Qt::ControlModifier);
@@ -320,7 +363,7 @@ TEST_F(PseudoAppTest, TheSidebarButtonOpensItEmptyWithoutTheWorkingFile) {
     EXPECT_FALSE(entries[1].use_universal_file);
     QWidget main_window;
     SuiteState state;
-    state.LOADED_FILE_PATH = patients();
+    state.LOADED_FILE_PATHS = {patients()};
     QWidget* tool = open_app(&main_window, state, entries[1].factory, entries[1].window_title,
                              entries[1].use_universal_file);
     ASSERT_NE(tool, nullptr);

@@ -1,5 +1,6 @@
 #include "suite/dashboard.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,6 +15,8 @@
 
 namespace rwd {
 namespace {
+
+using ::testing::ElementsAre;
 
 DateTime day(int y, int m, int d, int hh = 0, int mm = 0) {
     return *DateTime::from_parts(y, m, d, hh, mm);
@@ -153,7 +156,7 @@ TEST_F(DashboardFixture, CycleChangeRecomputesFromTheTableKept) {
     EXPECT_EQ(dash.lbl_date_proj.text, "Max dmaxT + GCiclo: 11/01/2024");
     EXPECT_EQ(dash.lbl_loaded_file, (LabelState{"Nessun file selezionato", ColorRole::Danger}));
     EXPECT_EQ(dash.lbl_unique_drugs, (LabelState{"Drug ID: N/D", ColorRole::Secondary}));
-    EXPECT_FALSE(state.LOADED_FILE_PATH);
+    EXPECT_TRUE(state.LOADED_FILE_PATHS.empty());
 }
 
 }  // namespace
@@ -190,7 +193,7 @@ Table dispensings() {
 TEST_F(DashboardLoadTest, ChosenFileFillsTheDashboard) {
     const std::string path = write("lavoro.xlsx", dispensings());
     dash.load_universal_file(path);
-    EXPECT_EQ(state.LOADED_FILE_PATH, path);
+    EXPECT_THAT(state.LOADED_FILE_PATHS, ElementsAre(path));
     EXPECT_EQ(dash.lbl_loaded_file, (LabelState{"📁 lavoro.xlsx", ColorRole::Success}));
     EXPECT_EQ(dash.lbl_dashboard_file,
               (LabelState{"File Attivo: lavoro.xlsx", ColorRole::Success}));
@@ -260,7 +263,7 @@ TEST_F(DashboardLoadTest, FailedReadAfterAGoodOneKeepsTheEarlierFigures) {
     std::ofstream(broken) << "not a workbook";
 
     dash.load_universal_file(broken);
-    EXPECT_EQ(state.LOADED_FILE_PATH, broken);
+    EXPECT_THAT(state.LOADED_FILE_PATHS, ElementsAre(broken));
     EXPECT_EQ(dash.lbl_loaded_file, (LabelState{"📁 rotto.xlsx", ColorRole::Success}));
     EXPECT_EQ(dash.txt_dashboard_preview.rfind("Errore nell'anteprima: ", 0), 0u);
     EXPECT_GT(dash.txt_dashboard_preview.size(), std::string("Errore nell'anteprima: ").size());
@@ -284,7 +287,7 @@ TEST_F(DashboardLoadTest, AFailingListStopsTheLaterOnes) {
 TEST_F(DashboardLoadTest, CancelClearsTheChoiceButKeepsTheDates) {
     dash.load_universal_file(write("buono.xlsx", dispensings()));
     dash.load_universal_file(std::nullopt);
-    EXPECT_FALSE(state.LOADED_FILE_PATH);
+    EXPECT_TRUE(state.LOADED_FILE_PATHS.empty());
     EXPECT_EQ(dash.lbl_dashboard_file, (LabelState{"Nessun file selezionato", ColorRole::Danger}));
     EXPECT_EQ(dash.txt_dashboard_preview, "");
     EXPECT_EQ(dash.lbl_unique_pdds, (LabelState{"PDD: N/D", ColorRole::Secondary}));

@@ -18,7 +18,9 @@
 #include <tuple>
 #include <utility>
 
+#include "common/data/workbook_reader.h"
 #include "common/data/workbook_writer.h"
+#include "common/ui/demo_halves.h"
 #include "common/ui/dialogs_fixture.h"
 #include "common/ui/whole_on_screen.h"
 #include "suite/launcher.h"
@@ -42,8 +44,10 @@ std::string text_of(const QLabel* label) {
 class LoadingTool : public QObject, public FileLoadingTool {
   public:
     explicit LoadingTool(QWidget* window) : QObject(window) { instances.push_back(this); }
-    void load_file_from_path(const std::string& path) override { loaded.push_back(path); }
-    std::vector<std::string> loaded;
+    void load_file_from_path(const std::vector<std::string>& paths) override {
+        loaded.push_back(paths);
+    }
+    std::vector<std::vector<std::string>> loaded;
     static inline std::vector<LoadingTool*> instances;
 };
 
@@ -58,10 +62,10 @@ class PlainTool : public QObject {
 class StartTool : public QObject, public StartingTool {
   public:
     explicit StartTool(QWidget* window) : QObject(window) {}
-    void start(const std::optional<std::string>& file_path) override {
-        started.push_back(file_path);
+    void start(const std::vector<std::string>& file_paths) override {
+        started.push_back(file_paths);
     }
-    static inline std::vector<std::optional<std::string>> started;
+    static inline std::vector<std::vector<std::string>> started;
 };
 
 // A tool that reads the cycle length through its context.
@@ -196,7 +200,7 @@ TEST_F(MainWindowTest, ChoosingReadingAndCancelling) {
     EXPECT_EQ(text_of(window_.lbl_dashboard_file), "File Attivo: rotto.xlsx");
     EXPECT_TRUE(window_.txt_dashboard_preview->toPlainText().startsWith("Errore nell'anteprima: "));
     EXPECT_EQ(text_of(window_.lbl_unique_hospitals), "Hospital: Roma");
-    EXPECT_EQ(state_.LOADED_FILE_PATH, broken);
+    EXPECT_THAT(state_.LOADED_FILE_PATHS, ElementsAre(broken));
 
     choose(std::nullopt);
     EXPECT_EQ(text_of(window_.lbl_loaded_file), "Nessun file selezionato");
@@ -205,7 +209,53 @@ TEST_F(MainWindowTest, ChoosingReadingAndCancelling) {
     EXPECT_EQ(role_of(window_.lbl_unique_drugs), "secondary");
     EXPECT_TRUE(window_.txt_dashboard_preview->toPlainText().isEmpty());
     EXPECT_EQ(text_of(window_.lbl_date_min), "Min dminT: 01/01/2024");
-    EXPECT_FALSE(state_.LOADED_FILE_PATH);
+    EXPECT_THAT(state_.LOADED_FILE_PATHS, IsEmpty());
+}
+
+// Two halves of the demo, a workbook and a CSV picked together in one dialog, show what the
+// whole demo shows; only the file labels differ, naming the set; a tool opened then takes
+// the set.
+TEST_F(MainWindowTest, ASetOfFilesShowsWhatOneFileHoldingAllRowsShows) {
+    const test::DemoHalves demo = test::write_demo_halves(dir_);
+    ASSERT_EQ(read_workbook(demo.whole).row_count(), 4065u);
+    SuiteState whole_state;
+    MainWindow whole(whole_state, test_tools());
+    scripted_.answer_files({demo.whole});
+    whole.load_universal_file();
+    scripted_.answer_files({demo.second, demo.first});  // clicked in reverse order
+    window_.load_universal_file();
+
+    ASSERT_EQ(scripted_.shown().size(), 2u);
+    EXPECT_TRUE(scripted_.shown()[1].several);
+    EXPECT_THAT(state_.LOADED_FILE_PATHS, ElementsAre(demo.first, demo.second));
+    EXPECT_EQ(text_of(window_.lbl_loaded_file), "📁 2 file · 4.065 righe");
+    EXPECT_EQ(text_of(window_.lbl_dashboard_file), "File Attivo: 2 file · 4.065 righe");
+    EXPECT_EQ(text_of(whole.lbl_loaded_file), "📁 dispensazioni_demo.xlsx");
+    EXPECT_EQ(role_of(window_.lbl_loaded_file), "success");
+    const std::pair<QLabel*, QLabel*> same[] = {
+        {window_.lbl_date_min, whole.lbl_date_min},
+        {window_.lbl_date_max, whole.lbl_date_max},
+        {window_.lbl_date_proj, whole.lbl_date_proj},
+        {window_.lbl_date_diff, whole.lbl_date_diff},
+        {window_.lbl_unique_hospitals, whole.lbl_unique_hospitals},
+        {window_.lbl_unique_drugs, whole.lbl_unique_drugs},
+        {window_.lbl_unique_pdds, whole.lbl_unique_pdds},
+    };
+    for (const auto& [set_label, whole_label] : same) {
+        EXPECT_EQ(text_of(set_label), text_of(whole_label));
+        EXPECT_EQ(role_of(set_label), role_of(whole_label)) << text_of(whole_label);
+    }
+    EXPECT_NE(text_of(whole.lbl_date_min), "Min dminT: N/D");
+    EXPECT_EQ(window_.txt_dashboard_preview->toPlainText(),
+              whole.txt_dashboard_preview->toPlainText());
+    EXPECT_EQ(state_.DF_GLOBAL->row_count(), whole_state.DF_GLOBAL->row_count());
+    // The set's CSV file says how it was read.
+    EXPECT_THAT(text_of(window_.lbl_file_format), ::testing::StartsWith("CSV: "));
+
+    button(QStringLiteral("Carica"))->click();
+    ASSERT_EQ(LoadingTool::instances.size(), 1u);
+    EXPECT_THAT(LoadingTool::instances[0]->loaded,
+                ElementsAre(ElementsAre(demo.first, demo.second)));
 }
 
 TEST_F(MainWindowTest, CtrlOChoosesTheWorkingFileAndEscClosesAToolWindow) {
@@ -216,7 +266,7 @@ TEST_F(MainWindowTest, CtrlOChoosesTheWorkingFileAndEscClosesAToolWindow) {
     QTest::keyClick(&window_, Qt::Key_O, Qt::ControlModifier);
     EXPECT_THAT(scripted_.shown(),
                 ElementsAre(WasShown(DialogKind::OpenFile, "Seleziona File Universale")));
-    EXPECT_EQ(state_.LOADED_FILE_PATH, path);
+    EXPECT_THAT(state_.LOADED_FILE_PATHS, ElementsAre(path));
 
     const LauncherEntry pseudo = launcher_entries()[1];
     QPointer<QWidget> tool =
@@ -252,24 +302,32 @@ TEST_F(MainWindowTest, OpenAppHandsTheWorkingFileOnlyWhereItIsTaken) {
     button(QStringLiteral("Avvia"))->click();
     ASSERT_EQ(LoadingTool::instances.size(), 1u);
     EXPECT_THAT(LoadingTool::instances[0]->loaded, IsEmpty());
-    EXPECT_THAT(StartTool::started, ElementsAre(std::nullopt));
+    EXPECT_THAT(StartTool::started, ElementsAre(IsEmpty()));
 
-    state_.LOADED_FILE_PATH = "/dati/lavoro.xlsx";
+    state_.LOADED_FILE_PATHS = {"/dati/lavoro.xlsx"};
     button(QStringLiteral("Carica"))->click();
     button(QStringLiteral("Carica"))->click();
     button(QStringLiteral("Avvia"))->click();
     button(QStringLiteral("Piano"))->click();
-    ASSERT_EQ(LoadingTool::instances.size(), 3u);
-    EXPECT_THAT(LoadingTool::instances[1]->loaded, ElementsAre("/dati/lavoro.xlsx"));
-    EXPECT_THAT(LoadingTool::instances[2]->loaded, ElementsAre("/dati/lavoro.xlsx"));
-    EXPECT_THAT(StartTool::started, ElementsAre(std::nullopt, "/dati/lavoro.xlsx"));
+    // A set of files goes to the tool whole, in the order chosen.
+    state_.LOADED_FILE_PATHS = {"/dati/marzo.csv", "/dati/gennaio.xlsx"};
+    button(QStringLiteral("Carica"))->click();
+    button(QStringLiteral("Avvia"))->click();
+    ASSERT_EQ(LoadingTool::instances.size(), 4u);
+    EXPECT_THAT(LoadingTool::instances[1]->loaded, ElementsAre(ElementsAre("/dati/lavoro.xlsx")));
+    EXPECT_THAT(LoadingTool::instances[2]->loaded, ElementsAre(ElementsAre("/dati/lavoro.xlsx")));
+    EXPECT_THAT(LoadingTool::instances[3]->loaded,
+                ElementsAre(ElementsAre("/dati/marzo.csv", "/dati/gennaio.xlsx")));
+    EXPECT_THAT(StartTool::started,
+                ElementsAre(IsEmpty(), ElementsAre("/dati/lavoro.xlsx"),
+                            ElementsAre("/dati/marzo.csv", "/dati/gennaio.xlsx")));
     EXPECT_EQ(PlainTool::count, 1);
 
     const auto windows = window_.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     const auto titled = std::count_if(windows.begin(), windows.end(), [](QWidget* w) {
         return w->isWindow() && w->windowTitle() == QStringLiteral("Carica");
     });
-    EXPECT_EQ(titled, 3);
+    EXPECT_EQ(titled, 4);
 }
 
 // The real tools, opened from the sidebar without a working file: each opens over the
@@ -305,7 +363,7 @@ TEST_F(MainWindowTest, AToolReadsTheCycleLengthOfTheMomentItAsks) {
 }
 
 TEST_F(MainWindowTest, AFailingToolLeavesItsWindowBehindTheErrorBox) {
-    state_.LOADED_FILE_PATH = "/dati/lavoro.xlsx";
+    state_.LOADED_FILE_PATHS = {"/dati/lavoro.xlsx"};
     button(QStringLiteral("Rotto"))->click();
     EXPECT_THAT(scripted_.shown(),
                 ElementsAre(WasShown(DialogKind::Error, "Errore Apertura",

@@ -188,4 +188,12 @@ std::string working_files_name(const std::vector<std::string>& arguments) {
     return joined;
 }
 
+std::string working_files_label(const std::vector<std::string>& paths) {
+    if (paths.empty())
+        return {};
+    if (paths.size() == 1)
+        return base_name(paths.front());
+    return fmt::format("{} + {} file", base_name(paths.front()), paths.size() - 1);
+}
+
 }  // namespace rwd

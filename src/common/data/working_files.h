@@ -29,4 +29,8 @@ WorkingFile read_working_files(const std::vector<std::string>& arguments,
 // else the names given, joined by ", ".
 std::string working_files_name(const std::vector<std::string>& arguments);
 
+// How a window's file label names what it read, short enough for one line: the name of its
+// one file, else the first file's name and how many more ("gennaio.xlsx + 2 file").
+std::string working_files_label(const std::vector<std::string>& paths);
+
 }  // namespace rwd

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "common/data/prompt_check.h"
@@ -32,6 +33,17 @@ std::optional<std::string> Dialogs::open_file(QWidget* parent, const std::string
                                               const std::vector<FileFilter>& filters) {
     const std::string kind = file_kind(filters);
     return remember_chosen(kind, choose_open_path(parent, title, filters, remembered_folder(kind)));
+}
+
+std::vector<std::string> Dialogs::open_files(QWidget* parent, const std::string& title,
+                                             const std::vector<FileFilter>& filters) {
+    const std::string kind = file_kind(filters);
+    std::vector<std::string> paths =
+        choose_open_paths(parent, title, filters, remembered_folder(kind));
+    if (!paths.empty())
+        remember_chosen(kind, paths.front());
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 std::optional<std::string> Dialogs::save_file(QWidget* parent, const std::string& title,

@@ -43,6 +43,11 @@ class Dialogs {
     // chosen, in this session or an earlier one.
     std::optional<std::string> open_file(QWidget* parent, const std::string& title,
                                          const std::vector<FileFilter>& filters);
+    // An open dialog that lets the user pick several files at once; empty when cancelled.
+    // The files come in the byte order of their paths, as the files of a folder are read,
+    // whatever order they were clicked in.
+    std::vector<std::string> open_files(QWidget* parent, const std::string& title,
+                                        const std::vector<FileFilter>& filters);
 
     // A name chosen without extension gets default_extension.
     std::optional<std::string> save_file(QWidget* parent, const std::string& title,
@@ -67,6 +72,9 @@ class Dialogs {
     virtual std::optional<std::string> choose_open_path(QWidget* parent, const std::string& title,
                                                         const std::vector<FileFilter>& filters,
                                                         const std::string& folder) = 0;
+    virtual std::vector<std::string> choose_open_paths(QWidget* parent, const std::string& title,
+                                                       const std::vector<FileFilter>& filters,
+                                                       const std::string& folder) = 0;
     virtual std::optional<std::string> choose_save_path(QWidget* parent, const std::string& title,
                                                         const std::vector<FileFilter>& filters,
                                                         const std::string& default_extension,

@@ -59,6 +59,16 @@ std::optional<std::string> QtDialogs::choose_open_path(QWidget* parent, const st
         QFileDialog::getOpenFileName(parent, qs(title), qs(folder), qs(qt_filter_text(filters))));
 }
 
+std::vector<std::string> QtDialogs::choose_open_paths(QWidget* parent, const std::string& title,
+                                                      const std::vector<FileFilter>& filters,
+                                                      const std::string& folder) {
+    std::vector<std::string> paths;
+    for (const QString& path :
+         QFileDialog::getOpenFileNames(parent, qs(title), qs(folder), qs(qt_filter_text(filters))))
+        paths.push_back(path.toStdString());
+    return paths;
+}
+
 std::optional<std::string> QtDialogs::choose_save_path(QWidget* parent, const std::string& title,
                                                        const std::vector<FileFilter>& filters,
                                                        const std::string& default_extension,

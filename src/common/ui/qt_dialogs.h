@@ -19,6 +19,9 @@ class QtDialogs : public Dialogs {
     std::optional<std::string> choose_open_path(QWidget* parent, const std::string& title,
                                                 const std::vector<FileFilter>& filters,
                                                 const std::string& folder) override;
+    std::vector<std::string> choose_open_paths(QWidget* parent, const std::string& title,
+                                               const std::vector<FileFilter>& filters,
+                                               const std::string& folder) override;
     std::optional<std::string> choose_save_path(QWidget* parent, const std::string& title,
                                                 const std::vector<FileFilter>& filters,
                                                 const std::string& default_extension,

@@ -5,7 +5,12 @@
 namespace rwd {
 
 void ScriptedDialogs::answer_file(std::optional<std::string> path) {
-    files_.push_back(std::move(path));
+    files_.push_back(path ? std::vector<std::string>{std::move(*path)}
+                          : std::vector<std::string>{});
+}
+
+void ScriptedDialogs::answer_files(std::vector<std::string> paths) {
+    files_.push_back(std::move(paths));
 }
 
 void ScriptedDialogs::answer_prompt(std::optional<std::string> typed) {
@@ -40,22 +45,33 @@ std::optional<T> ScriptedDialogs::next(std::deque<T>& queue, Shown shown) {
     return answer;
 }
 
+std::optional<std::string> ScriptedDialogs::next_file(Shown shown) {
+    const std::optional<std::vector<std::string>> answer = next(files_, shown);
+    if (!answer || answer->empty())
+        return std::nullopt;
+    if (answer->size() > 1) {
+        unexpected_.push_back(std::move(shown));
+        return std::nullopt;
+    }
+    return answer->front();
+}
+
 void ScriptedDialogs::error(QWidget* parent, const std::string& title, const std::string& text) {
-    shown_.push_back({DialogKind::Error, title, text, parent, {}, {}, {}});
+    shown_.push_back({DialogKind::Error, title, text, parent, {}, {}, {}, false});
 }
 
 void ScriptedDialogs::warning(QWidget* parent, const std::string& title, const std::string& text) {
-    shown_.push_back({DialogKind::Warning, title, text, parent, {}, {}, {}});
+    shown_.push_back({DialogKind::Warning, title, text, parent, {}, {}, {}, false});
 }
 
 void ScriptedDialogs::information(QWidget* parent, const std::string& title,
                                   const std::string& text) {
-    shown_.push_back({DialogKind::Information, title, text, parent, {}, {}, {}});
+    shown_.push_back({DialogKind::Information, title, text, parent, {}, {}, {}, false});
 }
 
 std::optional<bool> ScriptedDialogs::ask_yes_no(QWidget* parent, const std::string& title,
                                                 const std::string& text) {
-    return next(questions_, {DialogKind::Question, title, text, parent, {}, {}, {}})
+    return next(questions_, {DialogKind::Question, title, text, parent, {}, {}, {}, false})
         .value_or(std::nullopt);
 }
 
@@ -63,22 +79,31 @@ std::optional<std::string> ScriptedDialogs::choose_open_path(QWidget* parent,
                                                              const std::string& title,
                                                              const std::vector<FileFilter>& filters,
                                                              const std::string& folder) {
-    return next(files_,
-                {DialogKind::OpenFile, title, {}, parent, qt_filter_text(filters), {}, folder})
-        .value_or(std::nullopt);
+    return next_file(
+        {DialogKind::OpenFile, title, {}, parent, qt_filter_text(filters), {}, folder, false});
+}
+
+std::vector<std::string> ScriptedDialogs::choose_open_paths(QWidget* parent,
+                                                            const std::string& title,
+                                                            const std::vector<FileFilter>& filters,
+                                                            const std::string& folder) {
+    return next(
+               files_,
+               {DialogKind::OpenFile, title, {}, parent, qt_filter_text(filters), {}, folder, true})
+        .value_or(std::vector<std::string>{});
 }
 
 std::optional<std::string> ScriptedDialogs::choose_save_path(
     QWidget* parent, const std::string& title, const std::vector<FileFilter>& filters,
     const std::string&, const std::string& initial_name, const std::string& folder) {
-    return next(files_, {DialogKind::SaveFile,
-                         title,
-                         {},
-                         parent,
-                         qt_filter_text(filters),
-                         initial_name,
-                         folder})
-        .value_or(std::nullopt);
+    return next_file({DialogKind::SaveFile,
+                      title,
+                      {},
+                      parent,
+                      qt_filter_text(filters),
+                      initial_name,
+                      folder,
+                      false});
 }
 
 std::string ScriptedDialogs::remembered_folder(const std::string& kind) const {
@@ -94,7 +119,8 @@ std::optional<std::string> ScriptedDialogs::prompt(QWidget* parent, DialogKind k
                                                    const std::string& title,
                                                    const std::string& text,
                                                    const std::string& initial) {
-    return next(prompts_, {kind, title, text, parent, {}, initial, {}}).value_or(std::nullopt);
+    return next(prompts_, {kind, title, text, parent, {}, initial, {}, false})
+        .value_or(std::nullopt);
 }
 
 bool ScriptedDialogs::run_modal(QDialog& dialog) {
@@ -104,7 +130,8 @@ bool ScriptedDialogs::run_modal(QDialog& dialog) {
                                     dialog.parentWidget(),
                                     {},
                                     {},
-                                    {}});
+                                    {},
+                                    false});
     const bool confirmed = act && (*act)(dialog);
     // accept() and reject() run the dialog's own confirm and cancel handling.
     if (confirmed) {

@@ -21,10 +21,14 @@ class ScriptedDialogs : public Dialogs {
         std::string filters;  // file dialogs: the Qt filter text
         std::string initial;  // save dialog: proposed name; prompts: text in the entry
         std::string folder;   // file dialogs: the folder they open in (empty: the working one)
+        bool several;         // an open dialog that lets the user pick several files
     };
 
     // The next open or save dialog picks this path (nothing: cancelled).
     void answer_file(std::optional<std::string> path);
+    // The next open dialog of several files picks these paths (none: cancelled). A dialog of
+    // one file that finds several queued is recorded in unexpected() and answered as cancelled.
+    void answer_files(std::vector<std::string> paths);
     // The next showing of a number prompt gets this text typed (nothing: cancelled).
     void answer_prompt(std::optional<std::string> typed);
     // The next question is answered yes or no (nothing: cancelled).
@@ -53,6 +57,9 @@ class ScriptedDialogs : public Dialogs {
     std::optional<std::string> choose_open_path(QWidget* parent, const std::string& title,
                                                 const std::vector<FileFilter>& filters,
                                                 const std::string& folder) override;
+    std::vector<std::string> choose_open_paths(QWidget* parent, const std::string& title,
+                                               const std::vector<FileFilter>& filters,
+                                               const std::string& folder) override;
     std::optional<std::string> choose_save_path(QWidget* parent, const std::string& title,
                                                 const std::vector<FileFilter>& filters,
                                                 const std::string& default_extension,
@@ -66,8 +73,11 @@ class ScriptedDialogs : public Dialogs {
   private:
     template <typename T>
     std::optional<T> next(std::deque<T>& queue, Shown shown);
+    // The next file answer for a dialog of one file.
+    std::optional<std::string> next_file(Shown shown);
 
-    std::deque<std::optional<std::string>> files_;
+    // Each answer of a file dialog: the paths picked, none when cancelled.
+    std::deque<std::vector<std::string>> files_;
     std::deque<std::optional<std::string>> prompts_;
     std::deque<std::optional<bool>> questions_;
     std::deque<std::function<bool(QDialog&)>> modals_;

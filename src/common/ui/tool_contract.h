@@ -3,8 +3,8 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -20,21 +20,21 @@ struct ToolContext {
     std::function<std::int64_t()> cycle_length;
 };
 
-// A tool that can show its result for a workbook chosen elsewhere (the working file).
+// A tool that can show its result for a working file chosen elsewhere.
 class FileLoadingTool {
   public:
     virtual ~FileLoadingTool() = default;
-    // Reads the workbook at `path` as if the user had chosen it in the tool;
-    // reports its own failures.
-    virtual void load_file_from_path(const std::string& path) = 0;
+    // Reads the working file at `paths` (one file, or several read as one) as if the user
+    // had chosen them in the tool; reports its own failures.
+    virtual void load_file_from_path(const std::vector<std::string>& paths) = 0;
 };
 
 // The cohort tool: it begins its analysis as soon as it is opened, on the
-// given workbook or, without one, on a workbook it asks the user for.
+// given working file (one file or several) or, without one, on files it asks the user for.
 class StartingTool {
   public:
     virtual ~StartingTool() = default;
-    virtual void start(const std::optional<std::string>& file_path) = 0;
+    virtual void start(const std::vector<std::string>& file_paths) = 0;
 };
 
 // Builds a tool on its tool window; the window owns the returned object.

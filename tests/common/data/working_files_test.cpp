@@ -159,5 +159,19 @@ TEST_F(WorkingFiles, AFolderWithoutWorkingFilesFailsNamingIt) {
     }
 }
 
+TEST(WorkingFilesLabel, NamesOneFileOrTheFirstAndHowManyMore) {
+    const struct {
+        std::vector<std::string> paths;
+        const char* label;
+    } cases[] = {
+        {{}, ""},
+        {{"/dati/gennaio.xlsx"}, "gennaio.xlsx"},
+        {{"/dati/gennaio.xlsx", "/altri/febbraio.csv"}, "gennaio.xlsx + 1 file"},
+        {{"gennaio.xlsx", "febbraio.csv", "marzo.txt"}, "gennaio.xlsx + 2 file"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(working_files_label(c.paths), c.label) << c.paths.size();
+}
+
 }  // namespace
 }  // namespace rwd

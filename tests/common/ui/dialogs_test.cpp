@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -152,6 +153,37 @@ TEST_F(DialogsTest, FileDialogsOpenWhereTheirKindOfFileWasLastChosen) {
     EXPECT_EQ(shown[3].folder, "/dati/studio") << "opened and saved workbooks are one kind";
     EXPECT_EQ(shown[4].folder, "/esiti");
     EXPECT_EQ(scripted_.folders().at("key"), "/dati/chiavi");
+}
+
+TEST_F(DialogsTest, SeveralFilesComeInNameOrderAndTheirFolderIsRemembered) {
+    const std::vector<FileFilter> excel = {{"Excel files", "*.xlsx *.xls"}};
+    scripted_.answer_files({"/dati/mesi/2_febbraio.csv", "/dati/mesi/1_gennaio.xlsx"});
+    scripted_.answer_files({});
+    scripted_.answer_file("/dati/mesi/3_marzo.xlsx");
+
+    EXPECT_THAT(dialogs().open_files(nullptr, "Apri", excel),
+                ElementsAre("/dati/mesi/1_gennaio.xlsx", "/dati/mesi/2_febbraio.csv"));
+    EXPECT_THAT(dialogs().open_files(nullptr, "Apri", excel), IsEmpty()) << "cancelled";
+    EXPECT_THAT(dialogs().open_files(nullptr, "Apri", excel),
+                ElementsAre("/dati/mesi/3_marzo.xlsx"));
+
+    const auto& shown = scripted_.shown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_THAT(shown[0], WasShown(DialogKind::OpenFile, "Apri"));
+    EXPECT_TRUE(shown[0].several);
+    EXPECT_EQ(shown[0].filters, "Excel files (*.xlsx *.xls)");
+    EXPECT_EQ(shown[0].folder, "");
+    EXPECT_EQ(shown[1].folder, "/dati/mesi");
+    EXPECT_EQ(scripted_.folders().at("xlsx"), "/dati/mesi");
+}
+
+TEST(ScriptedDialogs, SeveralFilesForADialogOfOneAreUnexpected) {
+    ScriptedDialogs scripted;
+    scripted.answer_files({"/a.xlsx", "/b.xlsx"});
+    EXPECT_EQ(scripted.open_file(nullptr, "Apri", {}), std::nullopt);
+    EXPECT_THAT(scripted.unexpected(), ElementsAre(WasShown(DialogKind::OpenFile, "Apri")));
+    EXPECT_FALSE(scripted.shown().front().several);
+    EXPECT_EQ(scripted.unused_answers(), 0u);
 }
 
 TEST(LastFolders, KeptAcrossSessionsWhileTheFolderExists) {
@@ -329,6 +361,31 @@ TEST(QtDialogs, ANameWithoutExtensionTakesTheOneOfTheChosenType) {
     ASSERT_TRUE(xlsx);
     EXPECT_TRUE(xlsx->ends_with("/uscita.xlsx")) << *xlsx;
     EXPECT_TRUE(driver.done());
+}
+
+TEST(QtDialogs, TheOpenDialogOfSeveralFilesTakesThemAll) {
+    QtDialogs qt;
+    const QTemporaryDir folder;
+    for (const char* name : {"b.csv", "a.xlsx"})
+        QFile(folder.filePath(name)).open(QIODevice::WriteOnly);
+    const QString typed =
+        QStringLiteral("\"%1\" \"%2\"").arg(folder.filePath("b.csv"), folder.filePath("a.xlsx"));
+    bool several = false;
+    ModalDriver driver({[&several, &typed](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        several = dialog->fileMode() == QFileDialog::ExistingFiles;
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(typed);
+        static_cast<QDialog*>(dialog)->accept();
+    }});
+    const std::vector<std::string> picked =
+        qt.open_files(nullptr, "Apri", {{"Excel o CSV", "*.xlsx *.csv"}});
+    EXPECT_TRUE(driver.done());
+    EXPECT_TRUE(several);
+    EXPECT_THAT(picked, ElementsAre(folder.filePath("a.xlsx").toStdString(),
+                                    folder.filePath("b.csv").toStdString()));
 }
 
 TEST(QtDialogs, CancelledPromptGivesNothing) {

@@ -2,6 +2,8 @@
 add_library(rwd_ui_test_main STATIC common/ui/ui_test_main.cpp)
 target_link_libraries(rwd_ui_test_main PUBLIC rwd_ui GTest::gtest GTest::gmock)
 target_include_directories(rwd_ui_test_main PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+# The demo workbook, which window tests split into a set of files (demo_halves.h).
+target_compile_definitions(rwd_ui_test_main PUBLIC RWD_EXAMPLES="${PROJECT_SOURCE_DIR}/examples")
 rwd_warnings(rwd_ui_test_main)
 
 add_executable(ui_tests
