@@ -90,9 +90,9 @@ void AdherenceApp::build_left_panel() {
     connect(report_pdf_button, &QPushButton::clicked, this, guarded_slot([this] {
                 if (!df_ || !result_df_)
                     return;
-                const bool computed = measures_ && measures_path_ == data_path_;
+                const bool computed = measures_ && measures_paths_ == data_paths_;
                 save_window_report(root,
-                                   adherence_window_report({data_path_}, summarise_adherence(*df_),
+                                   adherence_window_report(data_paths_, summarise_adherence(*df_),
                                                            computed ? measures_ : std::nullopt),
                                    std::string(kAdherenceSaveErrorTitle));
             }));

@@ -81,7 +81,7 @@ void CohortApp::esegui_analisi_e_mostra(std::vector<std::string> file_paths) {
             BusyCursor busy;
             risultati = calcola_risultati(read_cohort_workbook(file_paths), *gciclo);
         }
-        analysed_path = path;
+        analysed_paths = file_paths;
         mostra_maschera_risultati(risultati);
     } catch (const std::exception& e) {
         end_with(root, "Errore Analisi",

@@ -33,8 +33,8 @@ class CohortApp : public QObject, public StartingTool {
 
     QWidget* root;
     std::optional<std::int64_t> gciclo;
-    // The workbook the results shown were computed from, for their report.
-    std::string analysed_path;
+    // The working files the results shown were computed from, for their report.
+    std::vector<std::string> analysed_paths;
 
   private:
     ToolContext context_;

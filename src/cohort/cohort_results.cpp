@@ -133,7 +133,7 @@ void CohortApp::mostra_maschera_risultati(const Risultati& risultati) {
     tabs->setCurrentIndex(0);
     layout->addWidget(report_button(
                           root,
-                          [report = cohort_window_report(analysed_path, risultati, *gciclo)] {
+                          [report = cohort_window_report(analysed_paths, risultati, *gciclo)] {
                               return std::optional<WindowReport>(report);
                           },
                           "Errore Salvataggio"),

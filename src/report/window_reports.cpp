@@ -11,11 +11,16 @@ std::vector<std::pair<std::string, std::string>> run_parameters(const TtdInputs&
             {"Lunghezza media del ciclo (giorni)", fmt::format("{}", inputs.mciclo)}};
 }
 
+// The files a run was read from, one by one (its name joins a set's paths).
+std::vector<std::string> run_files(const TtdRunSource& source) {
+    return source.files.empty() ? std::vector<std::string>{source.file} : source.files;
+}
+
 }  // namespace
 
 WindowReport ttd_window_report(const TtdRunSource& source, const Table& df_calc) {
     return {"Report TTD",
-            {source.file},
+            run_files(source),
             run_parameters(source.inputs),
             {},
             [marks = ttd_marks(df_calc), inputs = source.inputs](const SmallCells& rule) {
@@ -33,19 +38,16 @@ WindowReport km_window_report(const TtdRunSource& source, const KaplanMeier& km,
     std::vector<LeftOut> left_out;
     if (km.excluded > 0)
         left_out.push_back({"Kaplan–Meier: pazienti senza date", true, km.excluded});
-    return {"Report Kaplan–Meier",
-            {source.file},
-            std::move(parameters),
-            std::move(left_out),
+    return {"Report Kaplan–Meier", run_files(source), std::move(parameters), std::move(left_out),
             [km, sweep, gap = source.inputs.gapTTD](const SmallCells& rule) {
                 return std::vector<ReportSection>{km_section(km, sweep, gap, rule)};
             }};
 }
 
-WindowReport cohort_window_report(const std::string& path, const Risultati& risultati,
+WindowReport cohort_window_report(const std::vector<std::string>& paths, const Risultati& risultati,
                                   std::int64_t gciclo) {
     return {"Report Popolazione",
-            {path},
+            paths,
             {{"Giorni ciclo (gciclo)", fmt::format("{}", gciclo)}},
             {},
             [risultati, gciclo](const SmallCells& rule) {

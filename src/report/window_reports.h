@@ -33,8 +33,8 @@ WindowReport ttd_window_report(const TtdRunSource& source, const Table& df_calc)
 WindowReport km_window_report(const TtdRunSource& source, const KaplanMeier& km,
                               const std::vector<SweepRow>& sweep);
 
-// The cohort results window's figures of the file at `path`.
-WindowReport cohort_window_report(const std::string& path, const Risultati& risultati,
+// The cohort results window's figures of the files at `paths`, read as one.
+WindowReport cohort_window_report(const std::vector<std::string>& paths, const Risultati& risultati,
                                   std::int64_t gciclo);
 
 // The adherence window's summary of the measures in `sources`; with `measures`, the
