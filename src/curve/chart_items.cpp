@@ -247,6 +247,8 @@ double MarkerRunsItem::selectTest(const QPointF&, bool, QVariant*) const {
 void MarkerRunsItem::draw(QCPPainter* painter) {
     if (!key_axis_ || !value_axis_ || runs_.empty())
         return;
+    // Smoothed edges cost much on thousands of overlapping shapes and show nothing there.
+    painter->setAntialiasing(false);
     const double w = size_ / 2;
     if (shape_ == Shape::HorizontalDash) {
         // A dash swept down is a rectangle of the pen's width taller than the run.
