@@ -223,6 +223,65 @@ void ReducedSegmentsItem::draw(QCPPainter* painter) {
     painter->drawImage(at, image_);
 }
 
+MarkerRunsItem::MarkerRunsItem(QCustomPlot* plot, QCPAxis* key_axis, QCPAxis* value_axis,
+                               Shape shape, double size, const QPen& pen, const QBrush& brush)
+    : QCPAbstractItem(plot),
+      key_axis_(key_axis),
+      value_axis_(value_axis),
+      shape_(shape),
+      size_(size),
+      pen_(pen),
+      brush_(brush) {
+    setClipAxisRect(key_axis->axisRect());
+    setSelectable(false);
+}
+
+std::size_t MarkerRunsItem::reach() const {
+    return static_cast<std::size_t>(std::ceil(size_ / 2 + pen_.widthF())) + 1;
+}
+
+double MarkerRunsItem::selectTest(const QPointF&, bool, QVariant*) const {
+    return -1;
+}
+
+void MarkerRunsItem::draw(QCPPainter* painter) {
+    if (!key_axis_ || !value_axis_ || runs_.empty())
+        return;
+    // Smoothed edges cost much on thousands of overlapping shapes and show nothing there.
+    painter->setAntialiasing(false);
+    const double w = size_ / 2;
+    if (shape_ == Shape::HorizontalDash) {
+        // A dash swept down is a rectangle of the pen's width taller than the run.
+        const double thick = pen_.widthF();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(pen_.color());
+        for (const MarkerRun& run : runs_) {
+            const double x = key_axis_->coordToPixel(run.x);
+            const double top = value_axis_->coordToPixel(run.top);
+            const double bottom = value_axis_->coordToPixel(run.bottom);
+            painter->drawRect(QRectF(x - w, std::min(top, bottom) - thick / 2, size_,
+                                     std::abs(bottom - top) + thick));
+        }
+        return;
+    }
+    // QCustomPlot's inverted triangle: top edge at y - 0.755 w, tip at y + 0.977 w.
+    painter->setPen(pen_);
+    painter->setBrush(brush_);
+    for (const MarkerRun& run : runs_) {
+        const double x = key_axis_->coordToPixel(run.x);
+        const double top =
+            std::min(value_axis_->coordToPixel(run.top), value_axis_->coordToPixel(run.bottom));
+        const double bottom =
+            std::max(value_axis_->coordToPixel(run.top), value_axis_->coordToPixel(run.bottom));
+        const QPointF shape[5] = {{x - w, top - 0.755 * w},
+                                  {x + w, top - 0.755 * w},
+                                  {x + w, bottom - 0.755 * w},
+                                  {x, bottom + 0.977 * w},
+                                  {x - w, bottom - 0.755 * w}};
+        painter->drawPolygon(shape, 5);
+    }
+}
+
 BoxedTextItem::BoxedTextItem(QCustomPlot* plot, const QString& text, const QFont& font,
                              const QColor& fill)
     : QCPAbstractItem(plot),

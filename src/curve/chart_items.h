@@ -11,6 +11,7 @@
 #include <qcustomplot.h>
 
 #include "curve/enrollment_chart.h"
+#include "curve/marker_runs.h"
 #include "curve/reduced_picture.h"
 
 namespace rwd {
@@ -93,6 +94,37 @@ class ReducedSegmentsItem : public QCPAbstractItem {
     QPointer<QCPAxis> value_axis_;
     PlotView view_;
     QImage image_;
+};
+
+// The markers of a reduced picture, each run of marker pixels drawn as one marker swept down
+// it: the pixels of hundreds of thousands of markers with a few thousand shapes.
+class MarkerRunsItem : public QCPAbstractItem {
+  public:
+    enum class Shape { InvertedTriangle, HorizontalDash };
+
+    // The marker as a QCPScatterStyle of that shape, size (pixels), pen and brush draws it.
+    MarkerRunsItem(QCustomPlot* plot, QCPAxis* key_axis, QCPAxis* value_axis, Shape shape,
+                   double size, const QPen& pen, const QBrush& brush);
+
+    void set_runs(std::vector<MarkerRun> runs) { runs_ = std::move(runs); }
+    const std::vector<MarkerRun>& runs() const { return runs_; }
+    // How many pixels a marker reaches past its centre.
+    std::size_t reach() const;
+
+    double selectTest(const QPointF& pos, bool only_selectable,
+                      QVariant* details = nullptr) const override;
+
+  protected:
+    void draw(QCPPainter* painter) override;
+
+  private:
+    QPointer<QCPAxis> key_axis_;
+    QPointer<QCPAxis> value_axis_;
+    Shape shape_;
+    double size_;
+    QPen pen_;
+    QBrush brush_;
+    std::vector<MarkerRun> runs_;
 };
 
 // A text in a box with rounded corners; `position` is the left end of its baseline. A box

@@ -23,6 +23,7 @@ const QColor kGreen(0x00, 0x80, 0x00);
 const QColor kPurple(0x80, 0x00, 0x80);
 constexpr double kRoomPixels = 2;
 constexpr double kMarkerPoints = 6;
+constexpr double kSpanMarkerArea = 50;  // points squared
 
 double pixels(const QCustomPlot& plot, double points) {
     return points * plot.logicalDpiY() / 72.0;
@@ -171,6 +172,10 @@ EnrollmentPlottables show_enrollment_chart(QCustomPlot& plot, const EnrollmentCh
     last->setLineStyle(QCPGraph::lsNone);
     last->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssTriangleInverted, kOrange, kOrange,
                                           pixels(plot, kMarkerPoints)));
+    parts.last_dates = last;
+    parts.last_date_runs =
+        new MarkerRunsItem(&plot, plot.xAxis, plot.yAxis, MarkerRunsItem::Shape::InvertedTriangle,
+                           pixels(plot, kMarkerPoints), QPen(kOrange), kOrange);
 
     QCPGraph* curve = add_graph(plot, plot.yAxis, chart.enrollment_curve,
                                 QString::fromUtf8(kEnrollmentCurveName));
@@ -192,7 +197,12 @@ EnrollmentPlottables show_enrollment_chart(QCustomPlot& plot, const EnrollmentCh
 
     QCPGraph* spans = add_graph(plot, plot.yAxis2, chart.spans, QString::fromLatin1(kSpansName));
     spans->setLineStyle(QCPGraph::lsNone);
-    spans->setScatterStyle(horizontal_dash(plot, pen(plot, kGreen, 1, Qt::SolidLine, 0.6), 50));
+    const QPen span_pen = pen(plot, kGreen, 1, Qt::SolidLine, 0.6);
+    spans->setScatterStyle(horizontal_dash(plot, span_pen, kSpanMarkerArea));
+    parts.spans = spans;
+    parts.span_runs =
+        new MarkerRunsItem(&plot, plot.xAxis, plot.yAxis2, MarkerRunsItem::Shape::HorizontalDash,
+                           pixels(plot, std::sqrt(kSpanMarkerArea)), span_pen, {});
     return parts;
 }
 
@@ -203,9 +213,14 @@ void show_detail(const EnrollmentPlottables& parts, const ChartDetail& detail) {
     parts.gap_marks->set_marks(detail.gap_marks);
     parts.picture->set_picture({});
     parts.enrollment_curve->setAdaptiveSampling(false);
+    parts.last_dates->setVisible(true);
+    parts.spans->setVisible(true);
+    parts.last_date_runs->set_runs({});
+    parts.span_runs->set_runs({});
 }
 
-void show_reduced(const EnrollmentPlottables& parts, const ReducedPicture& picture) {
+void show_reduced(const EnrollmentPlottables& parts, const ReducedPicture& picture,
+                  std::vector<MarkerRun> last_date_runs, std::vector<MarkerRun> span_runs) {
     parts.lead_ins->setData(vec(picture.lead_ins.x), vec(picture.lead_ins.y));
     for (QCPCurve* segments : parts.segments)
         segments->data()->clear();
@@ -213,6 +228,11 @@ void show_reduced(const EnrollmentPlottables& parts, const ReducedPicture& pictu
     parts.picture->set_picture(picture);
     // More patients than pixels: one line per pixel column looks the same and costs less.
     parts.enrollment_curve->setAdaptiveSampling(true);
+    // Hundreds of thousands of markers, hidden rather than emptied: zooming in shows them again.
+    parts.last_dates->setVisible(false);
+    parts.spans->setVisible(false);
+    parts.last_date_runs->set_runs(std::move(last_date_runs));
+    parts.span_runs->set_runs(std::move(span_runs));
 }
 
 void add_xkm_line(QCustomPlot& plot, double days) {

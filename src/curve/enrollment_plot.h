@@ -3,9 +3,11 @@
 #include <qcustomplot.h>
 
 #include <array>
+#include <vector>
 
 #include "curve/chart_detail.h"
 #include "curve/enrollment_chart.h"
+#include "curve/marker_runs.h"
 #include "curve/reduced_picture.h"
 #include "curve/ttd_columns.h"
 
@@ -24,6 +26,7 @@ inline constexpr const char* kXkmName = "Punto xKM";
 void show_empty_axes(QCustomPlot& plot);
 
 class GapMarksItem;
+class MarkerRunsItem;
 class ReducedSegmentsItem;
 
 // The pieces of a drawing that change with the patients in view.
@@ -33,6 +36,11 @@ struct EnrollmentPlottables {
     QCPGraph* enrollment_curve = nullptr;
     GapMarksItem* gap_marks = nullptr;
     ReducedSegmentsItem* picture = nullptr;
+    // Every marker while the detail is drawn; their pixels as runs on the reduced picture.
+    QCPGraph* last_dates = nullptr;
+    QCPGraph* spans = nullptr;
+    MarkerRunsItem* last_date_runs = nullptr;
+    MarkerRunsItem* span_runs = nullptr;
 };
 
 // Draws the chart on the first axis rect (left axis: dates; right axis: the spans),
@@ -42,8 +50,10 @@ EnrollmentPlottables show_enrollment_chart(QCustomPlot& plot, const EnrollmentCh
 
 // Every timeline of the detail's patients, as drawn when each has pixels of its own.
 void show_detail(const EnrollmentPlottables& parts, const ChartDetail& detail);
-// The picture at the plot's resolution in place of the timelines.
-void show_reduced(const EnrollmentPlottables& parts, const ReducedPicture& picture);
+// The picture at the plot's resolution in place of the timelines, the markers of the last
+// dates and of the spans (second axis) as runs of their pixels.
+void show_reduced(const EnrollmentPlottables& parts, const ReducedPicture& picture,
+                  std::vector<MarkerRun> last_date_runs, std::vector<MarkerRun> span_runs);
 
 // Adds a purple dashed line across the plot at the date `days` (chart days) with its
 // "Punto xKM" legend entry, and shows the legend at the upper left. Lines accumulate

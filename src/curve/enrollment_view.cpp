@@ -28,13 +28,19 @@ PlotView EnrollmentView::current_view() const {
             static_cast<std::size_t>(std::max(0, rect.height()))};
 }
 
+ChartRange EnrollmentView::current_spans() const {
+    return {plot_->yAxis2->range().lower, plot_->yAxis2->range().upper};
+}
+
 void EnrollmentView::fit() {
     if (!plot_)
         return;
     const PlotView view = current_view();
-    if (fitted_ == view)
+    const ChartRange spans = current_spans();
+    if (fitted_ == view && fitted_spans_ == spans)
         return;
     fitted_ = view;
+    fitted_spans_ = spans;
     if (const std::optional<PositionRange> wanted = detail_range(*chart_, view)) {
         // The detail drawn already covers a pan within its margins.
         if (detail_ && detail_->contains(positions_in_view(view, chart_->timelines.patients())))
@@ -48,7 +54,10 @@ void EnrollmentView::fit() {
     }
     picture_ = std::make_shared<const ReducedPicture>(
         reduced_picture(*chart_, view, parts_.gap_marks->cell()));
-    show_reduced(parts_, *picture_);
+    show_reduced(parts_, *picture_,
+                 marker_runs(chart_->last_dates, view, parts_.last_date_runs->reach()),
+                 marker_runs(chart_->spans, {view.x, spans, view.columns, view.rows},
+                             parts_.span_runs->reach()));
     hover_->answer_with(picture_);
     detail_.reset();
 }

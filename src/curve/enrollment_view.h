@@ -35,12 +35,14 @@ class EnrollmentView : public QObject {
   private:
     void fit();
     PlotView current_view() const;
+    ChartRange current_spans() const;
 
     QPointer<QCustomPlot> plot_;
     std::shared_ptr<const EnrollmentChart> chart_;
     EnrollmentPlottables parts_;
     SegmentHover* hover_;
     std::optional<PlotView> fitted_;
+    std::optional<ChartRange> fitted_spans_;
     std::optional<PositionRange> detail_;
     std::shared_ptr<const ReducedPicture> picture_;
 };

@@ -17,32 +17,6 @@ double days(DateTime t) {
     return static_cast<double>(t.micros()) / static_cast<double>(DateTime::kMicrosPerDay);
 }
 
-// Pixel rows and columns of chart coordinates: the column of x counts from the left edge of
-// the view, the row of y from its top edge.
-class PixelScale {
-  public:
-    explicit PixelScale(const PlotView& view)
-        : view_(view),
-          per_column_(static_cast<double>(view.columns) / (view.x.hi - view.x.lo)),
-          per_row_(static_cast<double>(view.rows) / (view.y.hi - view.y.lo)) {}
-
-    // May lie outside [0, columns).
-    double column(double x) const { return std::floor((x - view_.x.lo) * per_column_); }
-    double row(double y) const { return std::floor((view_.y.hi - y) * per_row_); }
-    std::size_t clamped_row(double y) const {
-        return static_cast<std::size_t>(
-            std::clamp(row(y), 0.0, static_cast<double>(view_.rows) - 1));
-    }
-    double column_centre(std::size_t c) const {
-        return view_.x.lo + (static_cast<double>(c) + 0.5) / per_column_;
-    }
-
-  private:
-    PlotView view_;
-    double per_column_;
-    double per_row_;
-};
-
 // Coverage counts of one column per palette number, as differences along the rows: a
 // segment costs two updates however many rows it covers.
 class ColumnCoverage {
@@ -157,8 +131,8 @@ ReducedPicture reduced_picture(const EnrollmentChart& chart, const PlotView& vie
             if (lines.first[q] < lines.first[q + 1])
                 latest_start = std::max(latest_start, chart_days(lines.dates[lines.first[q]]));
         }
-        out.lead_ins.add_piece(scale.column_centre(c), chart.date_range.lo, scale.column_centre(c),
-                               latest_start);
+        out.lead_ins.add_piece(scale.column_centre(static_cast<double>(c)), chart.date_range.lo,
+                               scale.column_centre(static_cast<double>(c)), latest_start);
         for (std::size_t q = out.column_first[c]; q < out.column_first[c + 1]; ++q) {
             const std::size_t last = lines.first[q + 1];
             std::size_t k = lines.first[q];

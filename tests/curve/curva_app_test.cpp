@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <tuple>
 
 #include "common/data/path.h"
 #include "common/data/table_text.h"
@@ -28,6 +29,7 @@
 #include "curve/enrollment_chart.h"
 #include "curve/enrollment_plot.h"
 #include "curve/enrollment_view.h"
+#include "curve/marker_runs.h"
 #include "curve/reduced_picture.h"
 #include "curve/segment_hover.h"
 #include "curve/span_table.h"
@@ -540,6 +542,22 @@ TEST_F(CurvaAppTest, MorePatientsThanPixelColumnsDrawAPictureUntilZoomedIn) {
     EXPECT_EQ(marks_text(marks->marks()), marks_text(picture->gap_marks));
     EXPECT_GT(marks->marks().size(), 0u);
     EXPECT_LT(marks->marks().size(), chart.gap_ends.size());
+    // The markers of the last dates and of the spans as runs of their pixels.
+    const auto marker_items = items<MarkerRunsItem>();
+    ASSERT_EQ(marker_items.size(), 2u);
+    const PlotView span_view{picture->view.x,
+                             {plot->yAxis2->range().lower, plot->yAxis2->range().upper},
+                             picture->view.columns,
+                             picture->view.rows};
+    for (const auto& [name, item, points, view] :
+         {std::tuple(kLastDatesName, marker_items[0], chart.last_dates, picture->view),
+          std::tuple(kSpansName, marker_items[1], chart.spans, span_view)}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(plottable(name)->visible());
+        EXPECT_EQ(data_of(plottable(name)), data_of(points));
+        EXPECT_FALSE(item->runs().empty());
+        EXPECT_EQ(item->runs(), marker_runs(points, view, item->reach()));
+    }
 
     // The hover on the picture names only patients drawn within a pixel of the pointer.
     const std::size_t column = rect.width() / 2;
@@ -569,6 +587,10 @@ TEST_F(CurvaAppTest, MorePatientsThanPixelColumnsDrawAPictureUntilZoomedIn) {
     ASSERT_TRUE(app_->view()->detail());
     EXPECT_TRUE(app_->view()->detail()->contains({1100, 1120}));
     expect_detail(chart, *app_->view()->detail());
+    for (const char* name : {kLastDatesName, kSpansName})
+        EXPECT_TRUE(plottable(name)->visible()) << name;
+    for (const MarkerRunsItem* item : marker_items)
+        EXPECT_THAT(item->runs(), IsEmpty());
     const DateTime first = *DateTime::from_parts(2022, 1, 1);
     const DateTime patient = *first.plus_days(1105 / 24.0);
     hover(pixel(1105, chart_days(patient) + 30));

@@ -5,6 +5,7 @@ add_executable(curve_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/curve/kaplan_meier_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/curve/km_export_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/curve/km_view_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/curve/marker_runs_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/curve/reduced_picture_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/curve/segment_colours_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/curve/segment_lookup_test.cpp
