@@ -104,7 +104,7 @@ class ReportButtonTest : public DialogsTest {
     Window open_cohort() {
         owned_ = std::make_unique<QWidget>();
         auto* app = new CohortApp(owned_.get(), context_reading(cycle_));
-        app->start(dispensings_);
+        app->start({dispensings_});
         return {owned_.get(), "Pazienti per sesso"};
     }
 

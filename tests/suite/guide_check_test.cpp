@@ -16,6 +16,7 @@
 
 #include "cli/run_rwd.h"
 #include "common/data/working_file.h"
+#include "curve/chart_detail.h"
 #include "curve/enrollment_chart.h"
 #include "curve/span_table.h"
 #include "suite/guide_contents.h"
@@ -302,7 +303,7 @@ std::map<std::string, std::string> gap_marks(const std::string& file_and_thresho
     std::map<std::string, std::string> marks;
     for (const std::string& code : chart.codes)
         marks[code];
-    for (const GapMark& mark : chart.gap_marks) {
+    for (const GapMark& mark : chart_detail(chart, {0, chart.codes.size()}).gap_marks) {
         std::string& listed = marks[chart.codes.at(static_cast<std::size_t>(mark.position))];
         listed += (listed.empty() ? "" : " ") + mark.excess;
     }

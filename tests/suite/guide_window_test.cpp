@@ -122,7 +122,7 @@ TEST_F(GuideWindowTest, AMissingGuideIsAMessageNotAWindow) {
 
 // Every tool window's "?" opens the guide at the tool's own section, as the sidebar names it.
 TEST_F(GuideWindowTest, EachToolsQuestionMarkOpensItsSection) {
-    state_.LOADED_FILE_PATH = std::string(RWD_EXAMPLES) + "/dispensazioni_demo.xlsx";
+    state_.LOADED_FILE_PATHS = {std::string(RWD_EXAMPLES) + "/dispensazioni_demo.xlsx"};
     for (const LauncherEntry& tool : launcher_entries()) {
         QWidget* window =
             open_app(&suite_, state_, tool.factory, tool.window_title, tool.use_universal_file);
