@@ -80,6 +80,15 @@ void BM_CurveLoadAndDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_CurveLoadAndDraw)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// A pan or a zoom step on an axis, back and forth so that the view stays where it began.
+void pan_step(QCPAxis* axis, int step) {
+    axis->moveRange((step % 2 == 0 ? 0.02 : -0.02) * axis->range().size());
+}
+
+void zoom_step(QCPAxis* axis, int step) {
+    axis->scaleRange(step % 2 == 0 ? 0.8 : 1.25, axis->range().center());
+}
+
 void replot_after(benchmark::State& state, void (*change)(QCPAxis* axis, int step)) {
     OpenTool tool;
     tool.load();
@@ -95,16 +104,12 @@ void replot_after(benchmark::State& state, void (*change)(QCPAxis* axis, int ste
 }
 
 void BM_CurvePanReplot(benchmark::State& state) {
-    replot_after(state, [](QCPAxis* axis, int step) {
-        axis->moveRange((step % 2 == 0 ? 0.02 : -0.02) * axis->range().size());
-    });
+    replot_after(state, pan_step);
 }
 BENCHMARK(BM_CurvePanReplot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CurveZoomReplot(benchmark::State& state) {
-    replot_after(state, [](QCPAxis* axis, int step) {
-        axis->scaleRange(step % 2 == 0 ? 0.8 : 1.25, axis->range().center());
-    });
+    replot_after(state, zoom_step);
 }
 BENCHMARK(BM_CurveZoomReplot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -180,16 +185,12 @@ void big_replot_after(benchmark::State& state, void (*change)(QCPAxis* axis, int
 }
 
 void BM_BigCurvePanStep(benchmark::State& state) {
-    big_replot_after(state, [](QCPAxis* axis, int step) {
-        axis->moveRange((step % 2 == 0 ? 0.02 : -0.02) * axis->range().size());
-    });
+    big_replot_after(state, pan_step);
 }
 BENCHMARK(BM_BigCurvePanStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BigCurveZoomStep(benchmark::State& state) {
-    big_replot_after(state, [](QCPAxis* axis, int step) {
-        axis->scaleRange(step % 2 == 0 ? 0.8 : 1.25, axis->range().center());
-    });
+    big_replot_after(state, zoom_step);
 }
 BENCHMARK(BM_BigCurveZoomStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
