@@ -11,6 +11,7 @@
 #include "common/data/table_file.h"
 #include "common/data/table_ops.h"
 #include "common/data/workbook_reader.h"
+#include "every_command.h"
 #include "run_rwd.h"
 #include "xlsx_package.h"
 
@@ -60,19 +61,7 @@ class SeveralFiles : public ::testing::Test {
 };
 
 TEST_F(SeveralFiles, EveryCommandGivesWhatTheWholeFileGives) {
-    const std::vector<std::vector<std::string>> commands = {
-        {"info", "FILE", "--cycle", "30"},
-        {"preview", "FILE", "--rows", "0", "--json"},
-        {"aggregate", "FILE", "--group", "code,drug_id,dos", "--max", "ddn,sex", "--sum", "mg",
-         "--out", "OUT"},
-        {"pseudo", "FILE", "--out", "OUT"},
-        {"span", "FILE", "--out", "OUT"},
-        {"ttd", "FILE", "--gap", "60", "--close", "31-12-2024", "--out", "OUT"},
-        {"km", "FILE", "--gap", "60", "--close", "31-12-2024", "--sweep", "30,90"},
-        {"cohort", "FILE", "--cycle", "30"},
-        {"adherence-measures", "FILE", "--gap", "30", "--close", "31-12-2024", "--out", "OUT"},
-        {"adherence", "FILE"},
-    };
+    const std::vector<std::vector<std::string>>& commands = test::every_command_on_a_file();
     const std::string set_name = "1_gennaio.xlsx, 2_febbraio.csv";
     for (const auto& command : commands) {
         SCOPED_TRACE(command.front());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "every_command.h"
 #include "run_rwd.h"
 #include "xlsx_package.h"
 
@@ -43,21 +44,7 @@ class TwinFile : public ::testing::Test {
 };
 
 TEST_F(TwinFile, EveryCommandGivesTheSameOutputs) {
-    const std::vector<std::vector<std::string>> commands = {
-        {"info", "FILE", "--cycle", "30"},
-        {"preview", "FILE", "--rows", "0", "--json"},
-        {"aggregate", "FILE", "--group", "code,drug_id,dos", "--max", "ddn,sex", "--sum", "mg",
-         "--out", "OUT"},
-        {"pseudo", "FILE", "--out", "OUT"},
-        {"span", "FILE", "--out", "OUT"},
-        {"ttd", "FILE", "--gap", "60", "--close", "31-12-2024", "--out", "OUT"},
-        // Its workbook holds the time of the run: the figures are compared as printed.
-        {"km", "FILE", "--gap", "60", "--close", "31-12-2024", "--sweep", "30,90"},
-        {"cohort", "FILE", "--cycle", "30"},
-        {"adherence-measures", "FILE", "--gap", "30", "--close", "31-12-2024", "--out", "OUT"},
-        // The demo has no adherence measures: both fail alike.
-        {"adherence", "FILE"},
-    };
+    const std::vector<std::vector<std::string>>& commands = test::every_command_on_a_file();
     for (const auto& command : commands) {
         SCOPED_TRACE(command.front());
         std::vector<test::RunResult> runs;
