@@ -36,9 +36,9 @@ void BM_SpanTable(benchmark::State& state) {
 BENCHMARK(BM_SpanTable)->Unit(benchmark::kMillisecond);
 
 void BM_EnrollmentChart(benchmark::State& state) {
-    const Table agg = span_table(cohort());
+    const SpanOrder patients = span_order(cohort());
     for (auto _ : state) {
-        const EnrollmentChart chart = enrollment_chart(cohort(), agg, 28);
+        const EnrollmentChart chart = enrollment_chart(cohort(), patients, 28);
         require(chart.timelines.segments(0, kPatients) == cohort().row_count() - kPatients,
                 "one segment per gap");
         benchmark::DoNotOptimize(chart);

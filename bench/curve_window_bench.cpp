@@ -137,9 +137,10 @@ struct BigChart {
 
     // What the tool does from its converted table: reduction, chart, drawing.
     void draw() {
-        const Table agg = span_table(many_dispensings());
+        const SpanOrder patients = span_order(many_dispensings());
+        const Table agg = span_table(many_dispensings(), patients);
         delete view;
-        view = new EnrollmentView(area->plot(), enrollment_chart(many_dispensings(), agg, 28));
+        view = new EnrollmentView(area->plot(), enrollment_chart(many_dispensings(), patients, 28));
         area->plot()->replot(QCustomPlot::rpImmediateRefresh);
         require(agg.row_count() == kManyPatients, "every patient drawn");
         require(view->picture() != nullptr, "a picture at the screen's resolution");
@@ -159,7 +160,7 @@ BENCHMARK(BM_BigCurveFirstDrawing)->Unit(benchmark::kMillisecond)->Iterations(2)
 // The picture alone, at full view: the part of a pan or zoom step that walks the dates.
 void BM_BigCurveReducedPicture(benchmark::State& state) {
     const EnrollmentChart chart =
-        enrollment_chart(many_dispensings(), span_table(many_dispensings()), 28);
+        enrollment_chart(many_dispensings(), span_order(many_dispensings()), 28);
     const PlotView view{chart.position_range, chart.date_range, 1100, 650};
     for (auto _ : state) {
         const ReducedPicture picture = reduced_picture(chart, view, 6);

@@ -122,6 +122,7 @@ void CurvaApp::load_file_from_path(const std::vector<std::string>& paths) {
     try {
         const BusyCursor busy;
         df_ = read_working_files(paths).table;
+        patients_.reset();
         convert_dos_strict(*df_);
         lbl_info->setText(qt_text(curve_loaded_file_text(working_files_label(paths))));
         process_data();
@@ -133,18 +134,20 @@ void CurvaApp::load_file_from_path(const std::vector<std::string>& paths) {
 }
 
 void CurvaApp::process_data() {
-    Table reduced = span_table(*df_);
+    SpanOrder patients = span_order(*df_);
+    Table reduced = span_table(*df_, patients);
     codes_ = reduced.column("code");
     agg_df_ = std::move(reduced);
+    patients_ = std::move(patients);
 }
 
 void CurvaApp::draw_plot() {
-    if (!agg_df_)
+    if (!agg_df_ || !patients_)
         throw Error("nessuna tabella dei periodi da disegnare: caricare di nuovo il file");
     const BusyCursor busy;
     // Computed whole before anything on screen changes: a chart that cannot be drawn
     // leaves the previous one as it was.
-    EnrollmentChart chart = enrollment_chart(*df_, *agg_df_, threshold_);
+    EnrollmentChart chart = enrollment_chart(*df_, *patients_, threshold_);
     lbl_projection->setText(qt_text(chart.projection));
     delete view_;
     view_ = new EnrollmentView(fig, std::move(chart));

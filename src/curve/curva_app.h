@@ -11,6 +11,7 @@
 #include "common/ui/tool_contract.h"
 #include "curve/enrollment_view.h"
 #include "curve/segment_hover.h"
+#include "curve/span_table.h"
 #include "curve/ttd.h"
 
 class QCPAxis;
@@ -80,6 +81,8 @@ class CurvaApp : public QObject, public FileLoadingTool {
     ToolContext context_;
     std::optional<Table> df_;
     std::optional<Table> agg_df_;
+    // The patients of df_ in span order, for its chart; gone when a load replaces df_.
+    std::optional<SpanOrder> patients_;
     std::vector<std::string> agg_files_;  // the files agg_df_ was made from
     Column codes_;
     std::int64_t threshold_ = 28;

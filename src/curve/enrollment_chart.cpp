@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <optional>
-#include <unordered_map>
 
 #include "common/data/error.h"
+#include "common/data/key_index.h"
 #include "curve/dispensings.h"
-#include "curve/ttd_columns.h"
 
 namespace rwd {
 namespace {
@@ -18,13 +18,6 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kDateMarginDays = 5;
 constexpr double kSpanMargin = 0.05;
-
-struct CellViewHash {
-    std::size_t operator()(const CellView& c) const { return cell_hash(c); }
-};
-struct CellViewEqual {
-    bool operator()(const CellView& a, const CellView& b) const { return cells_equal(a, b); }
-};
 
 DateTime shifted(DateTime t, double days, const char* what) {
     const std::optional<DateTime> out = t.plus_days(days);
@@ -64,15 +57,48 @@ ChartRange span_range(const std::vector<double>& spans) {
     return {*lo - pad, *hi + pad};
 }
 
-const Column& date_column(const Table& agg_df, std::string_view name) {
-    const Column& column = agg_df.column(name);
-    for (std::size_t r = 0; r < column.size(); ++r) {
-        if (column.kind(r) != Kind::DateTime && !column.is_missing(r))
-            throw Error("la colonna '" + std::string(name) +
-                        "' della tabella dei periodi non "
-                        "contiene date");
+// Each patient's dated dispensings, patients in span order and dates sorted. The dates
+// are scattered in table order, reading the table once front to back: gathering each
+// patient's rows instead jumps about ten million rows at random.
+Timelines timelines(const Column& dos, const SpanOrder& patients) {
+    const std::size_t n = patients.order.size();
+    std::vector<std::uint32_t> position(n);
+    for (std::size_t i = 0; i < n; ++i)
+        position[patients.order[i]] = static_cast<std::uint32_t>(i);
+
+    Timelines lines;
+    lines.first.assign(n + 1, 0);
+    for (std::size_t r = 0; r < dos.size(); ++r) {
+        const std::uint32_t id = patients.ids.of_row[r];
+        if (id != KeyIndex::kNone && !dos.is_missing(r))
+            ++lines.first[position[id] + 1];
     }
-    return column;
+    std::partial_sum(lines.first.begin(), lines.first.end(), lines.first.begin());
+    lines.dates.resize(lines.first[n]);
+    std::vector<std::size_t> next(lines.first.begin(), lines.first.end() - 1);
+    for (std::size_t r = 0; r < dos.size(); ++r) {
+        const std::uint32_t id = patients.ids.of_row[r];
+        if (id != KeyIndex::kNone && !dos.is_missing(r))
+            lines.dates[next[position[id]]++] = dos.datetime(r);
+    }
+
+    lines.colours.resize(lines.dates.size());
+    lines.segments_before.resize(n + 1);
+    lines.segments_before[0] = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto from = lines.dates.begin() + static_cast<std::ptrdiff_t>(lines.first[i]);
+        const auto to = lines.dates.begin() + static_cast<std::ptrdiff_t>(lines.first[i + 1]);
+        if (!std::is_sorted(from, to))
+            std::sort(from, to);
+        const std::size_t count = lines.first[i + 1] - lines.first[i];
+        const std::size_t segments = count == 0 ? 0 : count - 1;
+        for (std::size_t j = 0; j < count; ++j) {
+            lines.colours[lines.first[i] + j] =
+                static_cast<std::uint8_t>(j < segments ? segment_colour(j, segments) : 0);
+        }
+        lines.segments_before[i + 1] = lines.segments_before[i] + segments;
+    }
+    return lines;
 }
 
 }  // namespace
@@ -89,13 +115,12 @@ void ChartPoints::add_piece(double x0, double y0, double x1, double y1) {
     add(x1, y1);
 }
 
-EnrollmentChart enrollment_chart(const Table& df, const Table& agg_df, std::int64_t threshold) {
+EnrollmentChart enrollment_chart(const Table& df, const SpanOrder& patients,
+                                 std::int64_t threshold) {
     const Column& dos = dispensing_dates(df);
     const Column& df_code = df.column("code");
-    const Column& codes = agg_df.column(ttd_columns::code);
-    const Column& first = date_column(agg_df, ttd_columns::dminT);
-    const Column& last = date_column(agg_df, ttd_columns::dmaxT);
-    const Column& diff_days = agg_df.column(ttd_columns::diff_days);
+    if (patients.ids.of_row.size() != df.row_count())
+        throw Error("l'ordine dei pazienti non è quello della tabella: caricare di nuovo il file");
 
     EnrollmentChart chart;
     const DateExtent extent = date_extent(dos);
@@ -109,59 +134,26 @@ EnrollmentChart enrollment_chart(const Table& df, const Table& agg_df, std::int6
     chart.threshold = threshold;
     chart.threshold_text = "Soglia applicata: " + std::to_string(threshold) + " gg";
 
-    const std::size_t n = codes.size();
+    const std::size_t n = patients.order.size();
     chart.position_range = {-1, static_cast<double>(n)};
-    const CodeGroups groups = group_by_code(df_code);
-    std::unordered_map<CellView, std::size_t, CellViewHash, CellViewEqual> group_of;
-    group_of.reserve(groups.ids.count());
-    for (std::size_t g = 0; g < groups.ids.count(); ++g)
-        group_of.emplace(df_code.view(groups.ids.first_row[g]), g);
-
-    Timelines& lines = chart.timelines;
-    lines.first.reserve(n + 1);
-    lines.segments_before.reserve(n + 1);
-    lines.dates.reserve(dos.size());
-    lines.colours.reserve(dos.size());
-    lines.first.push_back(0);
-    lines.segments_before.push_back(0);
+    chart.timelines = timelines(dos, patients);
+    const Timelines& lines = chart.timelines;
     chart.codes.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const auto x = static_cast<double>(i);
-        chart.codes.push_back(cell_text(codes.cell(i)));
-
-        const std::size_t from = lines.dates.size();
-        if (const auto g = group_of.find(codes.view(i)); g != group_of.end()) {
-            for (std::size_t k = groups.groups.start[g->second];
-                 k < groups.groups.start[g->second + 1]; ++k) {
-                const std::size_t r = groups.groups.rows[k];
-                if (!dos.is_missing(r))
-                    lines.dates.push_back(dos.datetime(r));
-            }
-        }
-        std::sort(lines.dates.begin() + static_cast<std::ptrdiff_t>(from), lines.dates.end());
-        const std::size_t count = lines.dates.size() - from;
-        const std::size_t segments = count == 0 ? 0 : count - 1;
-        for (std::size_t j = 0; j < count; ++j) {
-            lines.colours.push_back(
-                static_cast<std::uint8_t>(j < segments ? segment_colour(j, segments) : 0));
-            if (j == 0)
-                continue;
-            const std::int64_t gap =
-                floor_days_between(lines.dates[from + j - 1], lines.dates[from + j]);
+        const std::uint32_t id = patients.order[i];
+        chart.codes.push_back(cell_text(df_code.cell(patients.ids.first_row[id])));
+        for (std::size_t k = lines.first[i] + 1; k < lines.first[i + 1]; ++k) {
+            const std::int64_t gap = floor_days_between(lines.dates[k - 1], lines.dates[k]);
             if (gap > threshold) {
-                chart.gap_ends.push_back(from + j);
+                chart.gap_ends.push_back(k);
                 chart.largest_excess = std::max(chart.largest_excess, gap - threshold);
             }
         }
-        lines.first.push_back(lines.dates.size());
-        lines.segments_before.push_back(lines.segments_before.back() + segments);
-
-        if (!last.is_missing(i))
-            chart.last_dates.add(x, chart_days(last.datetime(i)));
-        if (!first.is_missing(i))
-            chart.enrollment_curve.add(x, chart_days(first.datetime(i)));
-        if (diff_days.kind(i) == Kind::Integer) {
-            chart.spans.add(x, static_cast<double>(diff_days.integer(i)));
+        if (const PatientSpan& span = patients.spans[id]; span.first) {
+            chart.last_dates.add(x, chart_days(*span.last));
+            chart.enrollment_curve.add(x, chart_days(*span.first));
+            chart.spans.add(x, static_cast<double>(floor_days_between(*span.first, *span.last)));
         }
     }
     chart.span_range = span_range(chart.spans.y);

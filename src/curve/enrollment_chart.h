@@ -10,6 +10,7 @@
 #include "common/data/table.h"
 #include "curve/chart_ticks.h"
 #include "curve/segment_colours.h"
+#include "curve/span_table.h"
 
 namespace rwd {
 
@@ -85,11 +86,12 @@ struct EnrollmentChart {
     ChartRange span_range;            // the second axis: the spans with a 5% margin
 };
 
-// The chart of a dispensing table (`code`, converted `dos`) and its span table with
-// the given gap threshold (days). The date range and the projection count every row
-// of df, rows without a code included. A table without any dated dispensing, or
-// dates that would leave the years 1 to 9999, cannot be drawn: Error.
-EnrollmentChart enrollment_chart(const Table& df, const Table& agg_df, std::int64_t threshold);
+// The chart of a dispensing table (`code`, converted `dos`) with the given gap threshold
+// (days), its patients in the table's span order (span_table.h). The date range and the
+// projection count every row of df, rows without a code included. A table without any
+// dated dispensing, or dates that would leave the years 1 to 9999, cannot be drawn: Error.
+EnrollmentChart enrollment_chart(const Table& df, const SpanOrder& patients,
+                                 std::int64_t threshold);
 
 // The gap mark at the upper end of a marked segment ending at timelines.dates[end] of the
 // patient at `position`.

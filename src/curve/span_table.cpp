@@ -2,68 +2,59 @@
 
 #include <algorithm>
 #include <numeric>
-#include <optional>
 
 #include "common/data/date_coercion.h"
+#include "common/data/key_index.h"
 #include "curve/dispensings.h"
 #include "curve/ttd_columns.h"
 
 namespace rwd {
-namespace {
-
-struct Span {
-    std::optional<DateTime> first;
-    std::optional<DateTime> last;
-};
-
-Span span_of(const Column& dos, const std::vector<std::size_t>& rows, std::size_t begin,
-             std::size_t end) {
-    Span span;
-    for (std::size_t i = begin; i < end; ++i) {
-        const std::size_t r = rows[i];
-        if (dos.is_missing(r))
-            continue;
-        const DateTime d = dos.datetime(r);
-        if (!span.first || d < *span.first)
-            span.first = d;
-        if (!span.last || d > *span.last)
-            span.last = d;
-    }
-    return span;
-}
-
-}  // namespace
 
 void convert_dos_strict(Table& df) {
     const std::size_t c = df.index_of("dos");
     df.column(c) = to_dates_strict(df, c);
 }
 
-Table span_table(const Table& df) {
+SpanOrder span_order(const Table& df) {
     const Column& code = df.column("code");
     const Column& dos = dispensing_dates(df);
-    const CodeGroups groups = group_by_code(code);
-    const std::size_t count = groups.ids.count();
-
-    std::vector<Span> spans(count);
-    for (std::size_t g = 0; g < count; ++g) {
-        spans[g] =
-            span_of(dos, groups.groups.rows, groups.groups.start[g], groups.groups.start[g + 1]);
+    SpanOrder out{value_ids(code), {}, {}};
+    out.spans.resize(out.ids.count());
+    // One pass in table order: the spans of half a million patients fit the cache, the
+    // rows of one patient need not lie together.
+    for (std::size_t r = 0; r < dos.size(); ++r) {
+        const std::uint32_t id = out.ids.of_row[r];
+        if (id == KeyIndex::kNone || dos.is_missing(r))
+            continue;
+        const DateTime d = dos.datetime(r);
+        PatientSpan& span = out.spans[id];
+        if (!span.first || d < *span.first)
+            span.first = d;
+        if (!span.last || d > *span.last)
+            span.last = d;
     }
-    std::vector<std::size_t> order(count);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&spans](std::size_t a, std::size_t b) {
-        const auto& x = spans[a].first;
-        const auto& y = spans[b].first;
+    out.order.resize(out.ids.count());
+    std::iota(out.order.begin(), out.order.end(), std::uint32_t{0});
+    std::stable_sort(out.order.begin(), out.order.end(), [&out](std::uint32_t a, std::uint32_t b) {
+        const auto& x = out.spans[a].first;
+        const auto& y = out.spans[b].first;
         return x && (!y || *x < *y);
     });
+    return out;
+}
 
+Table span_table(const Table& df) {
+    return span_table(df, span_order(df));
+}
+
+Table span_table(const Table& df, const SpanOrder& patients) {
+    const Column& code = df.column("code");
     Table out(df.pool());
     Column codes = out.new_column(), first = out.new_column(), last = out.new_column(),
            days = out.new_column();
-    for (const std::size_t g : order) {
-        codes.push_from(code, groups.ids.first_row[g]);
-        const Span& s = spans[g];
+    for (const std::uint32_t id : patients.order) {
+        codes.push_from(code, patients.ids.first_row[id]);
+        const PatientSpan& s = patients.spans[id];
         if (s.first) {
             first.push_datetime(*s.first);
             last.push_datetime(*s.last);

@@ -58,7 +58,7 @@ WholeAnalysis analyse_working_file(const Table& raw, const Table& df, Table agg_
     analysis.rows = raw.row_count();
     analysis.rows_without_code = missing_cells(df, "code");
     analysis.rows_without_dos = missing_cells(df, "dos");
-    analysis.enrollment = enrollment_chart(df, agg_df, choices.ttd.gapTTD);
+    analysis.enrollment = enrollment_chart(df, span_order(df), choices.ttd.gapTTD);
     analysis.ttd = compute_ttd(agg_df, choices.ttd);
     analysis.km = kaplan_meier(analysis.ttd.df_calc);
     analysis.sweep = gap_sweep(agg_df, choices.ttd, choices.sweep_gaps);

@@ -137,7 +137,7 @@ class CurvaAppTest : public DialogsTest {
     EnrollmentChart expected_chart(const std::string& path, std::int64_t threshold = 28) {
         Table df = read_workbook(path);
         convert_dos_strict(df);
-        return enrollment_chart(df, span_table(df), threshold);
+        return enrollment_chart(df, span_order(df), threshold);
     }
 
     QPushButton* button(const QString& text) {

@@ -50,7 +50,7 @@ std::vector<Point> points(const ChartPoints& p) {
 }
 
 EnrollmentChart chart_of(const Table& df, std::int64_t threshold = 28) {
-    return enrollment_chart(df, span_table(df), threshold);
+    return enrollment_chart(df, span_order(df), threshold);
 }
 
 // Every timeline of the chart, as drawn when all patients fit.
@@ -183,13 +183,15 @@ TEST(EnrollmentChart, TablesThatCannotBeDrawn) {
     const Table no_code = table_of({"dos"}, {{day(2024, 1, 1)}});
     for (const Table* df : {&no_rows, &undated})
         EXPECT_THROW(chart_of(*df), Error);
-    EXPECT_THROW(enrollment_chart(unconverted, span_table(cohort()), 28), Error);
-    EXPECT_THROW(enrollment_chart(no_code, span_table(cohort()), 28), MissingColumnError);
+    EXPECT_THROW(enrollment_chart(unconverted, span_order(cohort()), 28), Error);
+    EXPECT_THROW(enrollment_chart(no_code, span_order(cohort()), 28), MissingColumnError);
     // Dates pushed out of the calendar by the margin or the projection.
     const Table early = table_of({"code", "dos"}, {{"A", day(1, 1, 3)}});
     EXPECT_THROW(chart_of(early), Error);
     const Table late = table_of({"code", "dos"}, {{"A", day(9999, 12, 20)}});
     EXPECT_THROW(chart_of(late, 28), Error);
+    // The patients of another table.
+    EXPECT_THROW(enrollment_chart(cohort(), span_order(late), 6), Error);
     EXPECT_NO_THROW(chart_of(late, 6));
     EXPECT_THROW(chart_of(cohort(), 9'000'000'000'000'000'000), Error);
 }

@@ -63,7 +63,7 @@ Table cohort() {
 }
 
 EnrollmentChart chart_of(const Table& df, std::int64_t threshold) {
-    return enrollment_chart(df, span_table(df), threshold);
+    return enrollment_chart(df, span_order(df), threshold);
 }
 
 // Positions -0.5 to 5.5 over 3 columns (two patients each), days 0 to 10 over 10 rows.

@@ -298,8 +298,7 @@ std::map<std::string, std::string> gap_marks(const std::string& file_and_thresho
     const std::vector<std::string> args = words(file_and_threshold);
     Table df = read_working_file(args.at(0)).table;
     convert_dos_strict(df);
-    const Table agg_df = span_table(df);
-    const EnrollmentChart chart = enrollment_chart(df, agg_df, std::stoll(args.at(1)));
+    const EnrollmentChart chart = enrollment_chart(df, span_order(df), std::stoll(args.at(1)));
     std::map<std::string, std::string> marks;
     for (const std::string& code : chart.codes)
         marks[code];
