@@ -1,6 +1,7 @@
 #include "adherence/adherence_measures.h"
 
 #include <algorithm>
+#include <future>
 #include <numeric>
 #include <vector>
 
@@ -23,7 +24,8 @@ DateTime midnight_of(std::int64_t day) {
 
 std::optional<std::int64_t> latest_day(const DispensingCells& cells) {
     std::optional<std::int64_t> latest;
-    for (const auto& day : cells.day) {
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        const std::optional<std::int64_t> day = cells.day(r);
         if (day && (!latest || *day > *latest))
             latest = day;
     }
@@ -32,7 +34,8 @@ std::optional<std::int64_t> latest_day(const DispensingCells& cells) {
 
 std::optional<DateTime> earliest_dispensing(const DispensingCells& cells) {
     std::optional<std::int64_t> earliest;
-    for (const auto& day : cells.day) {
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        const std::optional<std::int64_t> day = cells.day(r);
         if (day && (!earliest || *day < *earliest))
             earliest = day;
     }
@@ -90,6 +93,13 @@ struct MeasureColumns {
 
 AdherenceMeasures compute_adherence_measures(const Table& df, const MeasureOptions& options) {
     check_dispensing_columns(df, options.by_drug);
+    std::vector<std::size_t> keys = {df.index_of("code")};
+    if (options.by_drug)
+        keys.push_back(df.index_of("drug_id"));
+    // Every coded row is grouped on a second core while the cells are read; the valid
+    // dispensings are picked out of the groups afterwards, in the same order. The
+    // adherence summary groups codes the same way, so both list them alike.
+    auto all_groups = std::async(std::launch::async, [&df, &keys] { return group_rows(df, keys); });
     const DispensingCells cells = read_dispensing_cells(df);
     if (options.close) {
         if (const auto refusal = closing_date_refusal(*options.close, earliest_dispensing(cells)))
@@ -99,11 +109,8 @@ AdherenceMeasures compute_adherence_measures(const Table& df, const MeasureOptio
         options.close ? std::optional(day_of(*options.close)) : latest_day(cells);
     RowSelection selection = select_dispensings(df, cells, close_day, options.by_drug);
 
-    std::vector<std::size_t> keys = {df.index_of("code")};
-    if (options.by_drug)
-        keys.push_back(df.index_of("drug_id"));
-    // The adherence summary groups codes the same way, so both list them alike.
-    const RowGroups groups = group_rows(df, keys, &selection.valid);
+    const RowGroups groups =
+        filter_groups(all_groups.get(), [&selection](std::size_t r) { return selection.valid[r]; });
 
     Table rows(df.pool());
     for (const std::size_t k : keys) {
@@ -118,7 +125,7 @@ AdherenceMeasures compute_adherence_measures(const Table& df, const MeasureOptio
         fills.clear();
         for (std::size_t i = groups.start[g]; i < groups.start[g + 1]; ++i) {
             const std::size_t r = groups.rows[i];
-            fills.push_back({*cells.day[r], *cells.mg[r] / *cells.pdd[r]});
+            fills.push_back({*cells.day(r), *cells.mg(r) / *cells.pdd(r)});
         }
         // Rows come in row order, so same-day fills keep it.
         std::stable_sort(fills.begin(), fills.end(),

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "common/data/date_coercion.h"
@@ -75,19 +76,32 @@ void check_dispensing_columns(const Table& df, bool by_drug) {
             fmt::format("Colonne mancanti. Servono: ['{}']", fmt::join(needed, "', '")));
 }
 
+DispensingCells::DispensingCells(std::size_t rows)
+    : day_(rows, kNoDay),
+      mg_(rows, std::numeric_limits<double>::quiet_NaN()),
+      pdd_(rows, std::numeric_limits<double>::quiet_NaN()) {}
+
+void DispensingCells::set(std::size_t r, std::optional<std::int64_t> day, std::optional<double> mg,
+                          std::optional<double> pdd) {
+    if (day)
+        day_[r] = static_cast<std::int32_t>(*day);
+    if (mg)
+        mg_[r] = *mg;
+    if (pdd)
+        pdd_[r] = *pdd;
+}
+
 DispensingCells read_dispensing_cells(const Table& df) {
     const Column& dos = df.column("dos");
     const Column& mg = df.column("mg");
     const Column& pdd = df.column("pdd");
     const std::size_t rows = df.row_count();
-    DispensingCells cells;
-    cells.day.reserve(rows);
-    cells.mg.reserve(rows);
-    cells.pdd.reserve(rows);
+    DispensingCells cells(rows);
     for (std::size_t r = 0; r < rows; ++r) {
-        cells.day.push_back(read_day(dos, r));
-        cells.mg.push_back(read_amount(mg, "mg", r));
-        cells.pdd.push_back(read_amount(pdd, "pdd", r));
+        // Read in this order, so that the first bad cell of a row is the one named.
+        const std::optional<std::int64_t> day = read_day(dos, r);
+        const std::optional<double> amount = read_amount(mg, "mg", r);
+        cells.set(r, day, amount, read_amount(pdd, "pdd", r));
     }
     return cells;
 }

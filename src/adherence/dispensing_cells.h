@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -16,11 +18,33 @@ void check_dispensing_columns(const Table& df, bool by_drug);
 bool has_dispensing_columns(const Table& df);
 
 // The dos, mg and pdd of every row; nothing where the cell is empty (missing or
-// blank text). Days count from 1970-01-01, the time of day dropped.
-struct DispensingCells {
-    std::vector<std::optional<std::int64_t>> day;
-    std::vector<std::optional<double>> mg;
-    std::vector<std::optional<double>> pdd;
+// blank text). Days count from 1970-01-01, the time of day dropped. Kept as plain
+// numbers with a mark for an empty cell: optionals of ten million rows take 480 MB.
+class DispensingCells {
+  public:
+    explicit DispensingCells(std::size_t rows);
+
+    std::size_t size() const { return day_.size(); }
+    std::optional<std::int64_t> day(std::size_t r) const {
+        return day_[r] == kNoDay ? std::nullopt : std::optional<std::int64_t>(day_[r]);
+    }
+    std::optional<double> mg(std::size_t r) const { return amount(mg_[r]); }
+    std::optional<double> pdd(std::size_t r) const { return amount(pdd_[r]); }
+
+    void set(std::size_t r, std::optional<std::int64_t> day, std::optional<double> mg,
+             std::optional<double> pdd);
+
+  private:
+    // Every date of the years 1 to 9999 is within 32 bits of days from 1970.
+    static constexpr std::int32_t kNoDay = INT32_MIN;
+    // An amount read is finite: NaN marks an empty cell.
+    static std::optional<double> amount(double value) {
+        return std::isnan(value) ? std::nullopt : std::optional<double>(value);
+    }
+
+    std::vector<std::int32_t> day_;
+    std::vector<double> mg_;
+    std::vector<double> pdd_;
 };
 
 // Reads every row, in row order and within a row dos, mg, pdd; the first bad

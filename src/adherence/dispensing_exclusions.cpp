@@ -10,17 +10,20 @@ std::optional<Exclusion> exclusion_of(std::size_t r, const Column& code, const C
         return Exclusion::CodeMissing;
     if (drug_id && drug_id->is_missing(r))
         return Exclusion::DrugIdMissing;
-    if (!cells.day[r])
+    const std::optional<std::int64_t> day = cells.day(r);
+    if (!day)
         return Exclusion::DosMissing;
-    if (close_day && *cells.day[r] > *close_day)
+    if (close_day && *day > *close_day)
         return Exclusion::AfterClose;
-    if (!cells.mg[r])
+    const std::optional<double> mg = cells.mg(r);
+    if (!mg)
         return Exclusion::MgMissing;
-    if (*cells.mg[r] == 0.0)
+    if (*mg == 0.0)
         return Exclusion::MgZero;
-    if (!cells.pdd[r])
+    const std::optional<double> pdd = cells.pdd(r);
+    if (!pdd)
         return Exclusion::PddMissing;
-    if (*cells.pdd[r] == 0.0)
+    if (*pdd == 0.0)
         return Exclusion::PddZero;
     return std::nullopt;
 }

@@ -1,10 +1,47 @@
 #include "cli/json_table.h"
 
+#include <fmt/format.h>
+
+#include <array>
+#include <cmath>
+#include <iterator>
+
 namespace rwd {
 namespace {
 
-void write_cell(std::ostream& out, const CellView& cell) {
-    out << cell_json(cell).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+// Only texts go through a json value: a table of half a million patients has millions
+// of numbers, and a json value per cell costs an allocation. Reals are written by the
+// json library's own shortest round-trip formatting, so they read exactly as it writes.
+void write_cell(fmt::memory_buffer& out, const CellView& cell) {
+    const auto to = std::back_inserter(out);
+    switch (cell.kind) {
+        case Kind::Missing:
+            fmt::format_to(to, "null");
+            return;
+        case Kind::Integer:
+            fmt::format_to(to, "{}", cell.integer);
+            return;
+        case Kind::Boolean:
+            fmt::format_to(to, "{}", cell.integer != 0);
+            return;
+        case Kind::Real: {
+            if (!std::isfinite(cell.real)) {
+                fmt::format_to(to, "null");
+                return;
+            }
+            std::array<char, 64> digits{};
+            const char* end =
+                nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), cell.real);
+            out.append(digits.data(), end);
+            return;
+        }
+        case Kind::Text:
+        case Kind::DateTime:
+            fmt::format_to(
+                to, "{}",
+                cell_json(cell).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            return;
+    }
 }
 
 }  // namespace
@@ -32,24 +69,32 @@ nlohmann::json cell_json(const CellView& cell) {
 }
 
 void write_table_json(std::ostream& out, const Table& table) {
-    out << "{\"columns\": [";
+    fmt::memory_buffer line;
+    const auto flush = [&out, &line] {
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+        line.clear();
+    };
+    line.append(std::string_view("{\"columns\": ["));
     for (std::size_t c = 0; c < table.column_count(); ++c) {
         if (c > 0)
-            out << ", ";
-        write_cell(out, view_of(table.name(c)));
+            line.append(std::string_view(", "));
+        write_cell(line, view_of(table.name(c)));
     }
     // One row a line keeps large outputs workable with line-based tools.
-    out << "], \"rows\": [";
+    line.append(std::string_view("], \"rows\": ["));
     for (std::size_t r = 0; r < table.row_count(); ++r) {
-        out << (r > 0 ? ",\n[" : "\n[");
+        line.append(std::string_view(r > 0 ? ",\n[" : "\n["));
         for (std::size_t c = 0; c < table.column_count(); ++c) {
             if (c > 0)
-                out << ", ";
-            write_cell(out, table.view(r, c));
+                line.append(std::string_view(", "));
+            write_cell(line, table.view(r, c));
         }
-        out << ']';
+        line.push_back(']');
+        if (line.size() > 65536)
+            flush();
     }
-    out << (table.row_count() > 0 ? "\n]}" : "]}");
+    line.append(std::string_view(table.row_count() > 0 ? "\n]}" : "]}"));
+    flush();
 }
 
 }  // namespace rwd

@@ -11,6 +11,19 @@
 namespace rwd {
 namespace {
 
+std::string table_json_text(const Table& table) {
+    std::ostringstream out;
+    write_table_json(out, table);
+    return out.str();
+}
+
+// The one row of a one-cell table, as the table's writer writes it.
+std::string written_row(const Cell& cell) {
+    const std::string text = table_json_text(table_of({Cell("x")}, {{cell}}));
+    const std::size_t from = text.find("\n[") + 1;
+    return text.substr(from, text.rfind("\n]}") - from);
+}
+
 TEST(CellJson, KeepsTheKindOfEveryCell) {
     const struct {
         Cell cell;
@@ -40,13 +53,8 @@ TEST(CellJson, KeepsTheKindOfEveryCell) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cell_json(view_of(c.cell)).dump(), c.json) << cell_text(c.cell);
+        EXPECT_EQ(written_row(c.cell), std::string("[") + c.json + "]") << cell_text(c.cell);
     }
-}
-
-std::string table_json_text(const Table& table) {
-    std::ostringstream out;
-    write_table_json(out, table);
-    return out.str();
 }
 
 TEST(TableJson, ColumnsAreCellsAndRowsFollowInOrder) {

@@ -69,6 +69,9 @@ RowGroups group_rows(const Table& table, const std::vector<std::size_t>& keys,
 
 RowGroups filter_groups(const RowGroups& groups, const std::function<bool(std::size_t)>& keep) {
     RowGroups out;
+    // Growing to ten million rows step by step would copy them several times over.
+    out.rows.reserve(groups.rows.size());
+    out.start.reserve(groups.start.size());
     for (std::size_t g = 0; g < groups.count(); ++g) {
         for (std::size_t i = groups.start[g]; i < groups.start[g + 1]; ++i) {
             if (keep(groups.rows[i]))
