@@ -52,6 +52,10 @@ void VerticalPiecesCurve::draw(QCPPainter* painter) {
 
 namespace {
 
+// A grey line of half opacity, 0.7 pixels wide and dashed two thirds of its length, covers
+// about a quarter of its pixel column.
+constexpr int kLeadInAlpha = 64;
+
 // Cells of the plot already covered by a drawn mark.
 class Occupancy {
   public:
@@ -200,7 +204,9 @@ void ReducedSegmentsItem::set_picture(const ReducedPicture& picture) {
     for (const std::uint32_t rgb : kTableau20)
         table.append(qRgb(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xff),
                           static_cast<int>(rgb & 0xff)));
-    table.append(qRgba(0, 0, 0, 0));  // kNoSegment
+    // What dashed grey lead-ins side by side look like from afar, without their stripes.
+    table.append(qRgba(128, 128, 128, kLeadInAlpha));  // kLeadIn
+    table.append(qRgba(0, 0, 0, 0));                   // kNoSegment
     indexed.setColorTable(table);
     for (int r = 0; r < rows; ++r) {
         std::copy_n(picture.colours.data() + static_cast<std::size_t>(r) * view_.columns,

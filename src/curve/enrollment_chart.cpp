@@ -164,8 +164,9 @@ GapMark gap_mark(const EnrollmentChart& chart, std::size_t position, std::size_t
     const std::vector<DateTime>& dates = chart.timelines.dates;
     const double y = chart_days(dates[end]);
     const std::int64_t gap = floor_days_between(dates[end - 1], dates[end]);
+    const std::int64_t excess = gap - chart.threshold;
     return {static_cast<double>(position), y + kCrossAboveEnd, y + kExcessAboveEnd,
-            fmt::format("+{}", gap - chart.threshold)};
+            fmt::format("+{}", excess), excess};
 }
 
 }  // namespace rwd

@@ -42,6 +42,7 @@ struct GapMark {
     double cross_y;   // baseline of "X", left-aligned at the position
     double excess_y;  // baseline of the excess text, right-aligned at the position
     std::string excess;
+    std::int64_t excess_days = 0;  // the number the excess text shows
 };
 
 // Each patient's dated dispensings, patient after patient in position order and sorted

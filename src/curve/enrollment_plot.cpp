@@ -221,7 +221,7 @@ void show_detail(const EnrollmentPlottables& parts, const ChartDetail& detail) {
 
 void show_reduced(const EnrollmentPlottables& parts, const ReducedPicture& picture,
                   std::vector<MarkerRun> last_date_runs, std::vector<MarkerRun> span_runs) {
-    parts.lead_ins->setData(vec(picture.lead_ins.x), vec(picture.lead_ins.y));
+    parts.lead_ins->data()->clear();
     for (QCPCurve* segments : parts.segments)
         segments->data()->clear();
     parts.gap_marks->set_marks(picture.gap_marks);

@@ -131,8 +131,11 @@ ReducedPicture reduced_picture(const EnrollmentChart& chart, const PlotView& vie
             if (lines.first[q] < lines.first[q + 1])
                 latest_start = std::max(latest_start, chart_days(lines.dates[lines.first[q]]));
         }
-        out.lead_ins.add_piece(scale.column_centre(static_cast<double>(c)), chart.date_range.lo,
-                               scale.column_centre(static_cast<double>(c)), latest_start);
+        if (latest_start >= view.y.lo && chart.date_range.lo <= view.y.hi) {
+            for (std::size_t r = scale.clamped_row(latest_start);
+                 r <= scale.clamped_row(chart.date_range.lo); ++r)
+                out.colours[r * view.columns + c] = kLeadIn;
+        }
         for (std::size_t q = out.column_first[c]; q < out.column_first[c + 1]; ++q) {
             const std::size_t last = lines.first[q + 1];
             std::size_t k = lines.first[q];
@@ -175,6 +178,10 @@ ReducedPicture reduced_picture(const EnrollmentChart& chart, const PlotView& vie
                   lines.dates[*gap].micros() - lines.dates[*gap - 1].micros());
     }
     marks.flush(chart, out.gap_marks);
+    // Stable: among equal gaps the leftmost, then the highest, comes first.
+    std::stable_sort(
+        out.gap_marks.begin(), out.gap_marks.end(),
+        [](const GapMark& a, const GapMark& b) { return a.excess_days > b.excess_days; });
     return out;
 }
 
@@ -199,7 +206,7 @@ std::optional<std::string> reduced_annotation(const EnrollmentChart& chart,
     const std::size_t top = r - std::min(r, reach);
     const std::size_t bottom = std::min(view.rows - 1, r + reach);
     for (std::size_t k = top; k <= bottom; ++k) {
-        if (picture.at(c, k) != kNoSegment)
+        if (picture.has_segment(c, k))
             return reduced_hover_text(chart.codes[from], chart.codes[to - 1], to - from);
     }
     return std::nullopt;

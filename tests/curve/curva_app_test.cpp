@@ -535,7 +535,7 @@ TEST_F(CurvaAppTest, MorePatientsThanPixelColumnsDrawAPictureUntilZoomedIn) {
     EXPECT_EQ(picture->view.rows, static_cast<std::size_t>(rect.height()));
     for (std::size_t c = 0; c < kTableau20.size(); ++c)
         EXPECT_THAT(data_of(plottable(QString::fromLatin1(kSegmentsName).arg(c))), IsEmpty()) << c;
-    EXPECT_EQ(data_of(plottable(kLeadInName)), data_of(picture->lead_ins));
+    EXPECT_THAT(data_of(plottable(kLeadInName)), IsEmpty());  // in the picture
     const auto* image = items<ReducedSegmentsItem>().at(0);
     EXPECT_EQ(image->image().size(), rect.size());
     const auto* marks = items<GapMarksItem>().at(0);

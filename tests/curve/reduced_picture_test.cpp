@@ -69,54 +69,50 @@ EnrollmentChart chart_of(const Table& df, std::int64_t threshold) {
 // Positions -0.5 to 5.5 over 3 columns (two patients each), days 0 to 10 over 10 rows.
 const PlotView kView{{-0.5, 5.5}, {day(0), day(10)}, 3, 10};
 
-// '.' for no segment, else the palette number as a letter ('a' = 0, 'k' = 10, 't' = 19).
+// '.' for nothing, '-' for lead-ins, else the palette number as a letter ('a' = 0, 'k' = 10,
+// 't' = 19).
 std::vector<std::string> drawn(const ReducedPicture& picture) {
     std::vector<std::string> rows;
     for (std::size_t r = 0; r < picture.view.rows; ++r) {
         std::string row;
         for (std::size_t c = 0; c < picture.view.columns; ++c) {
             const std::uint8_t colour = picture.at(c, r);
-            row += colour == kNoSegment ? '.' : static_cast<char>('a' + colour);
+            row += colour == kNoSegment ? '.'
+                   : colour == kLeadIn  ? '-'
+                                        : static_cast<char>('a' + colour);
         }
         rows.push_back(row);
     }
     return rows;
 }
 
-TEST(ReducedPicture, CoversExactlyTheUnionOfTheSegmentsInView) {
+TEST(ReducedPicture, CoversExactlyTheUnionOfTheSegmentsInViewOverTheLeadIns) {
     const EnrollmentChart chart = chart_of(cohort(), 2);
     ASSERT_THAT(chart.codes, ElementsAre("A", "B", "C", "D", "E", "F", "G"));
     const ReducedPicture picture = reduced_picture(chart, kView);
     // Where colours overlap the higher palette number shows, as it is drawn last in full.
+    // Lead-ins fill each column from the bottom up to its latest first date: B's day 1,
+    // C's and D's day 3, F's day 6.
     EXPECT_THAT(drawn(picture), ElementsAre("..t",  // E 0, F 19
                                             "t.t",  // B 19; E 0, F 10 and 19
                                             "t.k",  // E 0, F 0 and 10
                                             "t.a",  //
                                             "t.a",  // E starts in row 4
-                                            "t..",  // B's 0 and 19 meet; A ends
-                                            "aa.",  // D's segment of no length
-                                            "a..",  //
-                                            "a..",  //
-                                            "a.."));
+                                            "t.-",  // B's 0 and 19 meet; A ends
+                                            "aa-",  // D's segment of no length
+                                            "a--",  //
+                                            "a--",  //
+                                            "a--"));
     EXPECT_THAT(picture.column_first, ElementsAre(0, 2, 4, 6));
 }
 
 TEST(ReducedPicture, LeadInsReachTheLatestFirstDateOfEachColumn) {
     const EnrollmentChart chart = chart_of(cohort(), 2);
-    const ReducedPicture picture = reduced_picture(chart, kView);
-    const double lo = chart.date_range.lo;
-    std::vector<std::pair<double, double>> points;
-    for (std::size_t i = 0; i < picture.lead_ins.x.size(); ++i)
-        points.emplace_back(picture.lead_ins.x[i], picture.lead_ins.y[i]);
-    ASSERT_EQ(points.size(), 8u);
-    EXPECT_EQ(points[0], std::make_pair(0.5, lo));
-    EXPECT_EQ(points[1], std::make_pair(0.5, day(1.5)));  // B, after A
-    EXPECT_TRUE(std::isnan(points[2].first));
-    EXPECT_EQ(points[3], std::make_pair(2.5, lo));
-    EXPECT_EQ(points[4], std::make_pair(2.5, day(3.5)));
-    EXPECT_TRUE(std::isnan(points[5].first));
-    EXPECT_EQ(points[6], std::make_pair(4.5, lo));
-    EXPECT_EQ(points[7], std::make_pair(4.5, day(6.5)));  // F
+    // Lower down, the lead-ins rise from below the view: B's day 1, C's and D's day 3,
+    // F's day 6.
+    const ReducedPicture low = reduced_picture(chart, {{-0.5, 5.5}, {day(-3), day(7)}, 3, 10});
+    EXPECT_THAT(drawn(low),
+                ElementsAre("t.a", "t.a", "t.-", "aa-", "a--", "a--", "a--", "---", "---", "---"));
 }
 
 TEST(ReducedPicture, GapMarksMergePerPixelKeepingTheLargestExcess) {
@@ -142,7 +138,8 @@ TEST(ReducedPicture, GapMarksMergePerPixelKeepingTheLargestExcess) {
     std::vector<std::string> excesses;
     for (const GapMark& m : all.gap_marks)
         excesses.push_back(m.excess);
-    EXPECT_THAT(excesses, ElementsAre("+2", "+2", "+13", "+7"));
+    // The largest excesses first, to be drawn first where marks crowd.
+    EXPECT_THAT(excesses, ElementsAre("+13", "+7", "+2", "+2"));
 }
 
 TEST(ReducedPicture, HoverNamesThePatientsOfTheColumnOnlyNearASegment) {
