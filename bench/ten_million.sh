@@ -19,6 +19,8 @@ if [ ! -f "$big" ]; then
   "$rwd" sample --patients 500000 --seed 1 --out "$big" >/dev/null
 fi
 
+# Read once beforehand, so that the first command timed does not also wait for the disk.
+cat "$big" >/dev/null
 echo "Ten million rows: $(du -m "$big" | cut -f1) MB of CSV (targets: read at most 6 s;"
 echo "each tool at most 3 s beyond the read; peak memory at most 2048 MB)"
 printf '%-20s %9s %13s %9s\n' command seconds "beyond read" "peak MB"
