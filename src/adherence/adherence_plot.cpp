@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "adherence/code_hover.h"
+#include "adherence/column_bars.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/thinned_ticker.h"
 
@@ -74,7 +75,7 @@ void style_code_axis(QCustomPlot& plot, const AdherenceChart& chart) {
 }
 
 void add_bars(QCustomPlot& plot, const AdherenceChart& chart) {
-    auto* bars = new QCPBars(plot.xAxis, plot.yAxis);
+    auto* bars = new ColumnBars(plot.xAxis, plot.yAxis);
     bars->setName(QString::fromLatin1(kPdcBarsName));
     QColor fill = kBarBlue;
     fill.setAlphaF(kBarOpacity);

@@ -219,6 +219,27 @@ TEST_F(AdherenceAppTest, LabelsRotateWithMoreThanTenCodes) {
     }
 }
 
+// Twenty thousand bars are far thinner than a pixel: every pixel column still shows its bar.
+TEST_F(AdherenceAppTest, MoreCodesThanPixelColumnsStillShowTheirBars) {
+    std::vector<std::vector<Cell>> rows;
+    for (int i = 0; i < 20'000; ++i)
+        rows.push_back({i, i + 1, 0.5, 0.5, 0.5});
+    app_->load_file_from_path(workbook("folla.xlsx", table_of(kColumns, rows)));
+    QCustomPlot* plot = app_->fig;
+    const QImage image = plot->toPixmap().toImage();
+    const QRect rect = plot->axisRect()->rect();
+    const int row = static_cast<int>(plot->yAxis->coordToPixel(0.25));
+    // The bar colour at 60% over the white plot.
+    const auto is_bar = [](QRgb rgb) {
+        return std::abs(qRed(rgb) - 133) <= 3 && std::abs(qGreen(rgb) - 193) <= 3 &&
+               std::abs(qBlue(rgb) - 233) <= 3;
+    };
+    int columns_with_bar = 0;
+    for (int x = rect.left(); x <= rect.right(); ++x)
+        columns_with_bar += is_bar(image.pixel(x, row)) ? 1 : 0;
+    EXPECT_GT(columns_with_bar, rect.width() * 9 / 10) << rect.width();
+}
+
 TEST_F(AdherenceAppTest, ASecondLoadLeavesNoTraceOfTheFirst) {
     app_->load_file_from_path(workbook("uno.xlsx", first_workbook()));
     app_->load_file_from_path(
