@@ -89,10 +89,10 @@ void zoom_step(QCPAxis* axis, int step) {
     axis->scaleRange(step % 2 == 0 ? 0.8 : 1.25, axis->range().center());
 }
 
-void replot_after(benchmark::State& state, void (*change)(QCPAxis* axis, int step)) {
-    OpenTool tool;
-    tool.load();
-    QCustomPlot* plot = tool.app->fig;
+using AxisStep = void (*)(QCPAxis* axis, int step);
+
+// One step on both axes and a replot per iteration.
+void time_steps(benchmark::State& state, QCustomPlot* plot, AxisStep change) {
     int step = 0;
     for (auto _ : state) {
         for (QCPAxis* axis : {plot->xAxis, plot->yAxis})
@@ -101,6 +101,12 @@ void replot_after(benchmark::State& state, void (*change)(QCPAxis* axis, int ste
         ++step;
     }
     state.counters["replot_ms"] = plot->replotTime(true);
+}
+
+void replot_after(benchmark::State& state, AxisStep change) {
+    OpenTool tool;
+    tool.load();
+    time_steps(state, tool.app->fig, change);
 }
 
 void BM_CurvePanReplot(benchmark::State& state) {
@@ -170,19 +176,11 @@ void BM_BigCurveReducedPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_BigCurveReducedPicture)->Unit(benchmark::kMillisecond);
 
-void big_replot_after(benchmark::State& state, void (*change)(QCPAxis* axis, int step)) {
+void big_replot_after(benchmark::State& state, AxisStep change) {
     BigChart chart;
     chart.draw();
-    QCustomPlot* plot = chart.area->plot();
-    int step = 0;
-    for (auto _ : state) {
-        for (QCPAxis* axis : {plot->xAxis, plot->yAxis})
-            change(axis, step);
-        plot->replot(QCustomPlot::rpImmediateRefresh);
-        ++step;
-    }
+    time_steps(state, chart.area->plot(), change);
     require(chart.view->picture() != nullptr, "still the picture");
-    state.counters["replot_ms"] = plot->replotTime(true);
 }
 
 void BM_BigCurvePanStep(benchmark::State& state) {
