@@ -54,6 +54,9 @@ GuideWindow::GuideWindow(const std::filesystem::path& guide_dir, QWidget* owner)
     contents = new QListWidget;
     contents->setObjectName(QStringLiteral("guide_contents"));
     contents->setMinimumWidth(kContentsWidth / 2);
+    // Long headings wrap rather than hide behind a sideways scroll bar.
+    contents->setWordWrap(true);
+    contents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     browser = new QTextBrowser;
     browser->setOpenLinks(false);
     // The page is the suite's own light document, read as a printed guide reads.
@@ -156,6 +159,7 @@ void GuideWindow::fill_contents() {
         const QString indent = heading.level > 2 ? QStringLiteral("    ") : QString();
         auto* item = new QListWidgetItem(indent + QString::fromStdString(heading.text), contents);
         item->setData(Qt::UserRole, QString::fromStdString(heading.anchor));
+        item->setToolTip(QString::fromStdString(heading.text));
         if (heading.level == 2) {
             QFont bold = item->font();
             bold.setBold(true);
