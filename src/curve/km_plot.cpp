@@ -2,8 +2,12 @@
 
 #include <qcustomplot.h>
 
+#include <QFontMetricsF>
+#include <QPointer>
 #include <memory>
+#include <vector>
 
+#include "common/chart/label_thinning.h"
 #include "curve/km_view.h"
 
 namespace rwd {
@@ -17,12 +21,42 @@ QVector<double> values(const std::vector<double>& v) {
     return QVector<double>(v.begin(), v.end());
 }
 
-QSharedPointer<QCPAxisTickerText> text_ticker(const std::vector<double>& ticks,
-                                              const std::vector<std::string>& labels) {
-    auto ticker = QSharedPointer<QCPAxisTickerText>::create();
+// Labels at the marks, each left blank where it would run into the one before (counts of
+// hundreds of thousands at 0, 3 and 6 months): the tick stays, so the row keeps the month
+// axis's ticks, and zooming in brings the label back.
+class SpacedTextTicker : public QCPAxisTickerText {
+  public:
+    explicit SpacedTextTicker(QCPAxis* axis) : axis_(axis) {}
+
+    void generate(const QCPRange& range, const QLocale& locale, QChar format_char, int precision,
+                  QVector<double>& ticks, QVector<double>* sub_ticks,
+                  QVector<QString>* labels) override {
+        QCPAxisTickerText::generate(range, locale, format_char, precision, ticks, sub_ticks,
+                                    labels);
+        if (!axis_ || !labels)
+            return;
+        const QFontMetricsF metrics(axis_->tickLabelFont());
+        std::vector<double> centres, widths;
+        for (qsizetype i = 0; i < ticks.size() && i < labels->size(); ++i) {
+            centres.push_back(axis_->coordToPixel(ticks[i]));
+            widths.push_back(metrics.horizontalAdvance((*labels)[i]));
+        }
+        QVector<QString> spaced(labels->size());
+        for (const std::size_t i : spaced_labels(centres, widths, metrics.averageCharWidth()))
+            spaced[static_cast<qsizetype>(i)] = (*labels)[static_cast<qsizetype>(i)];
+        *labels = std::move(spaced);
+    }
+
+  private:
+    QPointer<QCPAxis> axis_;
+};
+
+void set_text_ticks(QCPAxis* axis, const std::vector<double>& ticks,
+                    const std::vector<std::string>& labels) {
+    auto ticker = QSharedPointer<SpacedTextTicker>::create(axis);
     for (std::size_t i = 0; i < ticks.size(); ++i)
         ticker->addTick(ticks[i], QString::fromStdString(labels[i]));
-    return ticker;
+    axis->setTicker(ticker);
 }
 
 QCPGraph* step_graph(QCustomPlot& plot, const std::vector<double>& x, const std::vector<double>& y,
@@ -50,7 +84,7 @@ void dashed_guides(QCustomPlot& plot, const KmChart& chart) {
 
 QCPAxis* at_risk_axis(QCustomPlot& plot, const KmChart& chart) {
     QCPAxis* axis = plot.axisRect()->addAxis(QCPAxis::atBottom);
-    axis->setTicker(text_ticker(chart.ticks, chart.at_risk_labels));
+    set_text_ticks(axis, chart.ticks, chart.at_risk_labels);
     axis->setBasePen(Qt::NoPen);
     axis->setTickPen(Qt::NoPen);
     axis->setSubTickPen(Qt::NoPen);
@@ -82,7 +116,7 @@ QCPAxis* draw_km_chart(QCustomPlot& plot, const KmChart& chart) {
         QCPScatterStyle(QCPScatterStyle::ssPlus, QPen(kCurve, 1.5), QBrush(), 9));
     dashed_guides(plot, chart);
 
-    plot.xAxis->setTicker(text_ticker(chart.ticks, chart.tick_labels));
+    set_text_ticks(plot.xAxis, chart.ticks, chart.tick_labels);
     plot.xAxis->setLabel(QStringLiteral("Mesi dalla prima dispensazione"));
     plot.xAxis->setRange(chart.x_range.first, chart.x_range.second);
     plot.yAxis->setLabel(QStringLiteral("Probabilità di persistenza"));

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/chart/label_placement.h"
+#include "common/chart/label_thinning.h"
 
 namespace rwd {
 namespace {
@@ -169,18 +170,17 @@ double paint_legend(QPainter& painter, const ReportChart& chart, const QRectF& f
 void paint_x_labels(QPainter& painter, const Scale& scale, const std::vector<double>& ticks,
                     const std::vector<std::string>& labels, double baseline) {
     const QFontMetricsF metrics(painter.font(), painter.device());
-    double last_right = -1e300;
+    std::vector<QString> texts;
+    std::vector<double> centres, widths;
     for (std::size_t i = 0; i < ticks.size() && i < labels.size(); ++i) {
         if (ticks[i] < scale.x.lo || ticks[i] > scale.x.hi)
             continue;
-        const QString label = text_of(labels[i]);
-        const double width = metrics.horizontalAdvance(label);
-        const double left = scale.px(ticks[i]) - width / 2;
-        if (left < last_right + metrics.averageCharWidth())
-            continue;
-        painter.drawText(QPointF(left, baseline), label);
-        last_right = left + width;
+        texts.push_back(text_of(labels[i]));
+        centres.push_back(scale.px(ticks[i]));
+        widths.push_back(metrics.horizontalAdvance(texts.back()));
     }
+    for (const std::size_t i : spaced_labels(centres, widths, metrics.averageCharWidth()))
+        painter.drawText(QPointF(centres[i] - widths[i] / 2, baseline), texts[i]);
 }
 
 // The texts beside their points, placed as the windows place theirs: each on the first side

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -18,6 +19,8 @@
 #include "common/ui/tool_context_fixture.h"
 #include "common/ui/whole_on_screen.h"
 #include "curve/curva_app.h"
+#include "curve/km_plot.h"
+#include "curve/km_view.h"
 #include "curve/km_window.h"
 #include "curve/ttd_results.h"
 #include "table_literal.h"
@@ -246,6 +249,49 @@ TEST_F(KmWindowTest, ExportWritesFourSheetsAndSurvivesAFailedSave) {
 
     scripted_.answer_file(std::nullopt);
     window->export_button->click();
+}
+
+// Counts of half a million patients at 0, 3 and 6 months on a narrow plot: the labels of the
+// row never run together, the row keeps the month axis's ticks, and zoomed in every count shows.
+TEST(KmChartRow, WideCountsAtCloseMarksNeverOverlap) {
+    KmChart chart;
+    chart.step_x = {0, 72};
+    chart.step_y = {1, 0.5};
+    chart.ticks = {0, 3, 6, 12, 24, 36, 48, 60, 72};
+    chart.tick_labels = {"0", "3", "6", "12", "24", "36", "48", "60", "72"};
+    chart.at_risk_labels = {"500000", "468754", "439314", "377065", "213101",
+                            "89053",  "15800",  "2535",   "433"};
+    chart.x_range = {-1, 80};
+    QCustomPlot plot;
+    plot.resize(700, 400);
+    QCPAxis* row = draw_km_chart(plot, chart);
+
+    const auto shown = [&] {
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        plot.replot(QCustomPlot::rpImmediateRefresh);  // ticks made for the layout just settled
+        EXPECT_EQ(row->tickVector(), plot.xAxis->tickVector());
+        const QFontMetricsF metrics(row->tickLabelFont());
+        std::vector<QString> texts;
+        double last_right = -1e9;
+        const auto labels = row->tickVectorLabels();
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            if (labels[i].isEmpty())
+                continue;
+            const double width = metrics.horizontalAdvance(labels[i]);
+            const double left = row->coordToPixel(row->tickVector()[i]) - width / 2;
+            EXPECT_GT(left, last_right) << labels[i].toStdString() << " runs into the one before";
+            last_right = left + width;
+            texts.push_back(labels[i]);
+        }
+        return texts;
+    };
+    const std::vector<QString> full = shown();
+    ASSERT_FALSE(full.empty());
+    EXPECT_EQ(full.front(), QStringLiteral("500000"));
+    EXPECT_LT(full.size(), chart.ticks.size()) << "some counts left out at this width";
+    plot.xAxis->setRange(-0.5, 7);
+    EXPECT_THAT(shown(), ElementsAre(QStringLiteral("500000"), QStringLiteral("468754"),
+                                     QStringLiteral("439314")));
 }
 
 }  // namespace

@@ -46,4 +46,18 @@ std::size_t labels_that_fit(double length, double spacing) {
     return static_cast<std::size_t>(length / spacing);
 }
 
+std::vector<std::size_t> spaced_labels(const std::vector<double>& centres,
+                                       const std::vector<double>& widths, double gap) {
+    std::vector<std::size_t> kept;
+    double last_right = 0;
+    for (std::size_t i = 0; i < centres.size() && i < widths.size(); ++i) {
+        const double left = centres[i] - widths[i] / 2;
+        if (!kept.empty() && left < last_right + gap)
+            continue;
+        kept.push_back(i);
+        last_right = left + widths[i];
+    }
+    return kept;
+}
+
 }  // namespace rwd

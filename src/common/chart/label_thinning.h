@@ -24,4 +24,10 @@ std::vector<AxisTick> labelled_ticks(double lo, double hi, const std::vector<std
 // How many labels fit along `length` pixels at one per `spacing` pixels; at least one.
 std::size_t labels_that_fit(double length, double spacing);
 
+// Of labels centred at `centres` (increasing) with their `widths`, those kept from the left,
+// each clearing the last one kept by at least `gap` (all in one unit), so that a row of wide
+// labels at close ticks never runs together.
+std::vector<std::size_t> spaced_labels(const std::vector<double>& centres,
+                                       const std::vector<double>& widths, double gap);
+
 }  // namespace rwd

@@ -46,6 +46,28 @@ TEST(LabelsThatFit, OnePerSpacingAndNeverNone) {
     EXPECT_EQ(labels_that_fit(100, 0), 1u);
 }
 
+TEST(SpacedLabels, EachKeptLabelClearsTheLastKeptOne) {
+    const struct {
+        std::vector<double> centres, widths;
+        double gap;
+        std::vector<std::size_t> expected;
+    } cases[] = {
+        // Numbers at risk of half a million patients at months 0, 3, 6, 12: 3 runs into 0.
+        {{0, 31, 63, 126}, {42, 42, 42, 42}, 6, {0, 2, 3}},
+        // Short labels at the same ticks all fit.
+        {{0, 31, 63, 126}, {8, 8, 8, 8}, 6, {0, 1, 2, 3}},
+        // Exactly the gap apart is enough; a hair less is not.
+        {{0, 16}, {10, 10}, 6, {0, 1}},
+        {{0, 15.9}, {10, 10}, 6, {0}},
+        // A label left out does not block the next: it is measured from the last one kept.
+        {{0, 10, 20, 30}, {18, 18, 18, 18}, 2, {0, 2}},
+        {{}, {}, 6, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(spaced_labels(c.centres, c.widths, c.gap), c.expected)
+            << c.centres.size() << " labels, first width " << (c.widths.empty() ? 0 : c.widths[0]);
+}
+
 // Two thousand categories along an axis of 700 pixels, labels 13 pixels tall: the labels
 // shown never come closer than their height, at home and zoomed.
 TEST(LabelledPositions, TwoThousandCategoriesNeverCloserThanALabel) {
