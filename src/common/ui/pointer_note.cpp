@@ -15,7 +15,9 @@ const QString kLayer = QStringLiteral("overlay");
 PointerNote::PointerNote(QCustomPlot* plot) : plot_(plot) {}
 
 PointerNote::~PointerNote() {
-    if (plot_ && label_)
+    // A plot being destroyed (its hovers are its children) has already deleted its items, so
+    // only a label still there means a whole plot to take it from.
+    if (label_ && plot_)
         plot_->removeItem(label_);
 }
 
