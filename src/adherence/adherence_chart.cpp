@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/data/sort.h"
 
 namespace rwd {
@@ -35,6 +38,20 @@ std::vector<double> adherence_ticks() {
     for (int i = 0; i <= 10; ++i)
         ticks.push_back(i / 10.0);
     return ticks;
+}
+
+std::vector<std::optional<double>> highest_per_column(const std::vector<double>& columns_of_keys,
+                                                      const std::vector<double>& values,
+                                                      std::size_t columns) {
+    std::vector<std::optional<double>> highest(columns);
+    for (std::size_t i = 0; i < columns_of_keys.size() && i < values.size(); ++i) {
+        const double column = std::floor(columns_of_keys[i]);
+        if (!(column >= 0 && column < static_cast<double>(columns)) || std::isnan(values[i]))
+            continue;
+        std::optional<double>& top = highest[static_cast<std::size_t>(column)];
+        top = std::max(top.value_or(values[i]), values[i]);
+    }
+    return highest;
 }
 
 }  // namespace rwd

@@ -35,4 +35,11 @@ std::string code_annotation(const AdherenceChart& chart, std::size_t position);
 // The left axis's ticks: 0.0, 0.1, ..., 1.0.
 std::vector<double> adherence_ticks();
 
+// For bars thinner than a pixel: the highest of the `values` whose bar lies in each of
+// `columns` pixel columns, bar i lying in column floor(`columns_of_keys`[i]); nothing for a
+// column without a bar. Values that are not numbers and columns out of range count for none.
+std::vector<std::optional<double>> highest_per_column(const std::vector<double>& columns_of_keys,
+                                                      const std::vector<double>& values,
+                                                      std::size_t columns);
+
 }  // namespace rwd

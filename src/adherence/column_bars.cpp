@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <optional>
 #include <vector>
+
+#include "adherence/adherence_chart.h"
 
 namespace rwd {
 
@@ -19,24 +21,23 @@ void ColumnBars::draw(QCPPainter* painter) {
     const QRect area = clipRect();
     if (area.width() <= 0)
         return;
-    std::vector<double> highest(static_cast<std::size_t>(area.width()),
-                                -std::numeric_limits<double>::infinity());
+    std::vector<double> columns_of_keys;
+    std::vector<double> values_of_bars;
     QCPBarsDataContainer::const_iterator begin;
     QCPBarsDataContainer::const_iterator end;
     getVisibleDataBounds(begin, end);
     for (auto bar = begin; bar != end; ++bar) {
-        const double column = std::floor(keys->coordToPixel(bar->key)) - area.left();
-        if (column < 0 || column >= area.width() || std::isnan(bar->value))
-            continue;
-        double& top = highest[static_cast<std::size_t>(column)];
-        top = std::max(top, bar->value);
+        columns_of_keys.push_back(keys->coordToPixel(bar->key) - area.left());
+        values_of_bars.push_back(bar->value);
     }
+    const std::vector<std::optional<double>> highest =
+        highest_per_column(columns_of_keys, values_of_bars, static_cast<std::size_t>(area.width()));
     const double base = values->coordToPixel(baseValue());
     QVector<QRectF> rects;
     for (std::size_t c = 0; c < highest.size(); ++c) {
-        if (std::isinf(highest[c]))
+        if (!highest[c])
             continue;
-        const double top = values->coordToPixel(highest[c]);
+        const double top = values->coordToPixel(*highest[c]);
         rects.append(QRectF(area.left() + static_cast<double>(c), std::min(top, base), 1,
                             std::abs(base - top)));
     }

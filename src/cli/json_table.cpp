@@ -37,8 +37,7 @@ void write_cell(fmt::memory_buffer& out, const CellView& cell) {
         }
         case Kind::Text:
         case Kind::DateTime:
-            fmt::format_to(
-                to, "{}",
+            out.append(
                 cell_json(cell).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
             return;
     }

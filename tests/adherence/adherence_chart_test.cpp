@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include "table_literal.h"
 
 namespace rwd {
@@ -49,6 +52,26 @@ TEST(AdherenceChart, ElevenTicksFromZeroToOne) {
     EXPECT_DOUBLE_EQ(ticks.front(), 0.0);
     EXPECT_DOUBLE_EQ(ticks[3], 0.3);
     EXPECT_DOUBLE_EQ(ticks.back(), 1.0);
+}
+
+TEST(HighestPerColumn, EachPixelColumnTakesItsHighestBar) {
+    const double nan = std::nan("");
+    const std::vector<std::optional<double>> none_yet(3);
+    const struct {
+        std::vector<double> columns_of_keys, values;
+        std::vector<std::optional<double>> expected;
+    } cases[] = {
+        // Several bars share a column; the highest stands for them.
+        {{0.1, 0.9, 1.2, 2.5}, {0.8, 0.3, 0.4, 1.0}, {0.8, 0.4, 1.0}},
+        // A column without a bar, or only with bars that have no value, draws nothing.
+        {{0.5, 2.2}, {0.2, nan}, {0.2, std::nullopt, std::nullopt}},
+        // Bars left or right of the plot count for no column.
+        {{-0.5, 3.0, 1.0}, {0.9, 0.9, 0.1}, {std::nullopt, 0.1, std::nullopt}},
+        {{}, {}, none_yet},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(highest_per_column(c.columns_of_keys, c.values, 3), c.expected)
+            << c.columns_of_keys.size() << " bars";
 }
 
 }  // namespace
