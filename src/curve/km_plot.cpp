@@ -42,7 +42,9 @@ class SpacedTextTicker : public QCPAxisTickerText {
             widths.push_back(metrics.horizontalAdvance((*labels)[i]));
         }
         QVector<QString> spaced(labels->size());
-        for (const std::size_t i : spaced_labels(centres, widths, metrics.averageCharWidth()))
+        // A blank's width apart, as words are: on screen, counts that close still read apart.
+        for (const std::size_t i :
+             spaced_labels(centres, widths, metrics.horizontalAdvance(QLatin1Char(' '))))
             spaced[static_cast<qsizetype>(i)] = (*labels)[static_cast<qsizetype>(i)];
         *labels = std::move(spaced);
     }
